@@ -1,0 +1,286 @@
+#include "platform/shell.h"
+
+#include "platform/io_exception.h"
+#include "platform/program_location.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string_view>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Commands that may run in the long-lived shell itself: external tools only, never a builtin,
+// so running them cannot change the shell's state.
+constexpr std::array kInPlaceTools = {std::string_view("cat"), std::string_view("tail"),
+                                      std::string_view("lam")};
+
+bool isPlainWordChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("_./+,:%@-").find(c) != std::string_view::npos;
+}
+
+// True when command is a pipeline of simple commands, each starting with one of
+// kInPlaceTools, whose words are made only of plain characters, single-quoted text and \',
+// joined by "|" and carrying only <, > and >> redirections to such words. Such a line has no
+// expansion, assignment, builtin or control operator, so it can run in the shared shell.
+bool runsInPlace(std::string_view command)
+{
+    enum class Expect { CommandName, Anything, RedirectTarget };
+    Expect expect = Expect::CommandName;
+    size_t i = 0;
+    while (i < command.size()) {
+        const char c = command[i];
+        if (c == ' ' || c == '\t') {
+            ++i;
+            continue;
+        }
+        if (c == '|' || c == '<' || c == '>') {
+            if (expect != Expect::Anything)
+                return false;
+            if (c == '|') {
+                expect = Expect::CommandName;
+                ++i;
+            } else {
+                expect = Expect::RedirectTarget;
+                i += (c == '>' && i + 1 < command.size() && command[i + 1] == '>') ? 2 : 1;
+            }
+            continue;
+        }
+        // A word: plain characters, single-quoted pieces and \' with nothing between them.
+        const size_t start = i;
+        bool quoted = false;
+        while (i < command.size()) {
+            const char w = command[i];
+            if (isPlainWordChar(w)) {
+                ++i;
+            } else if (w == '\'') {
+                const size_t close = command.find('\'', i + 1);
+                if (close == std::string_view::npos)
+                    return false;
+                quoted = true;
+                i = close + 1;
+            } else if (w == '\\' && i + 1 < command.size() && command[i + 1] == '\'') {
+                quoted = true;
+                i += 2;
+            } else if (w == ' ' || w == '\t' || w == '|' || w == '<' || w == '>') {
+                break;
+            } else {
+                return false;
+            }
+        }
+        if (expect == Expect::CommandName) {
+            const std::string_view name = command.substr(start, i - start);
+            if (quoted || std::find(kInPlaceTools.begin(), kInPlaceTools.end(), name) ==
+                              kInPlaceTools.end())
+                return false;
+        }
+        expect = Expect::Anything;
+    }
+    return expect == Expect::Anything;
+}
+
+// Moves fd above the standard descriptors and the status descriptor 3, close-on-exec.
+int raised(int fd)
+{
+    if (fd > 3)
+        return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    close(fd);
+    return moved;
+}
+
+std::vector<std::string> shellEnvironment()
+{
+    const std::string tools = helperToolsDirectory().string();
+    std::vector<std::string> environment;
+    std::string path = "/usr/local/bin:/usr/bin:/bin";
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string_view variable = *entry;
+        if (variable.starts_with("PATH="))
+            path = variable.substr(5);
+        else
+            environment.emplace_back(variable);
+    }
+    environment.push_back("PATH=" + (tools.empty() ? path : tools + ":" + path));
+    return environment;
+}
+
+int statusOf(int waitStatus)
+{
+    if (WIFEXITED(waitStatus))
+        return WEXITSTATUS(waitStatus);
+    if (WIFSIGNALED(waitStatus))
+        return 128 + WTERMSIG(waitStatus);
+    return 127;
+}
+
+} // namespace
+
+Shell::Shell()
+{
+    start();
+}
+
+Shell::~Shell()
+{
+    stop();
+}
+
+void Shell::start()
+{
+    int commandPair[2];
+    int statusPipe[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, commandPair) != 0)
+        throw IOException(std::string("cannot start the shell: ") + std::strerror(errno), errno);
+    if (pipe2(statusPipe, O_CLOEXEC) != 0) {
+        const int error = errno;
+        close(commandPair[0]);
+        close(commandPair[1]);
+        throw IOException(std::string("cannot start the shell: ") + std::strerror(error), error);
+    }
+    const int ours = raised(commandPair[0]);
+    const int theirs = raised(commandPair[1]);
+    const int statusRead = raised(statusPipe[0]);
+    const int statusWrite = raised(statusPipe[1]);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, theirs, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, statusWrite, 3);
+
+    // A fresh shell: no blocked signals, and none ignored that the program may ignore.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGCHLD, SIGTSTP, SIGTTIN,
+                       SIGTTOU, SIGUSR1, SIGUSR2, SIGALRM})
+        sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<std::string> environment = shellEnvironment();
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    char name[] = "sh";
+    char* argv[] = {name, nullptr};
+
+    const int error = posix_spawn(&m_pid, "/bin/sh", &actions, &attributes, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(theirs);
+    close(statusWrite);
+    if (error != 0) {
+        m_pid = -1;
+        close(ours);
+        close(statusRead);
+        throw IOException(std::string("cannot start /bin/sh: ") + std::strerror(error), error);
+    }
+    m_commandFd = ours;
+    m_statusFd = statusRead;
+}
+
+void Shell::stop()
+{
+    if (m_pid < 0)
+        return;
+    // End of input makes the idle shell exit.
+    close(m_commandFd);
+    close(m_statusFd);
+    m_commandFd = m_statusFd = -1;
+    reap();
+}
+
+int Shell::reap()
+{
+    int waitStatus = 0;
+    while (waitpid(m_pid, &waitStatus, 0) < 0 && errno == EINTR) {
+    }
+    m_pid = -1;
+    return statusOf(waitStatus);
+}
+
+bool Shell::send(const std::string& script)
+{
+    size_t sent = 0;
+    while (sent < script.size()) {
+        const ssize_t n =
+            ::send(m_commandFd, script.data() + sent, script.size() - sent, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        sent += size_t(n);
+    }
+    return true;
+}
+
+bool Shell::readStatus(int& status)
+{
+    std::string line;
+    char buffer[32];
+    while (line.find('\n') == std::string::npos) {
+        const ssize_t n = read(m_statusFd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        line.append(buffer, size_t(n));
+    }
+    status = std::atoi(line.c_str());
+    return true;
+}
+
+void Shell::Execute(const std::string& command)
+{
+    const std::string_view text(command.c_str()); // up to the first NUL, as sh -c sees it
+    const std::string body = "'" + shellQuoteBody(text) + "'";
+    // In place: forget remembered tool locations, as a new shell would not know them.
+    const std::string script =
+        runsInPlace(text) ? "hash -r; eval " + body + " </dev/null 3>&-; echo $? >&3\n"
+                          : "( eval " + body + " ) </dev/null 3>&-; echo $? >&3\n";
+
+    if (m_pid < 0)
+        start();
+    if (!send(script)) {
+        // The shell went away since the last command: replace it and try once more.
+        stop();
+        start();
+        if (!send(script)) {
+            m_errorCode = 127;
+            stop();
+            return;
+        }
+    }
+    int status = 0;
+    if (readStatus(status)) {
+        m_errorCode = status;
+        return;
+    }
+    // The shell died while running the command (it was killed, or it could not go on):
+    // report how it ended, and start a new one for the next command.
+    close(m_commandFd);
+    close(m_statusFd);
+    m_commandFd = m_statusFd = -1;
+    m_errorCode = reap();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+// Runs command lines in a POSIX shell (/bin/sh), one at a time and synchronously.
+//
+// Each Execute behaves as a fresh `/bin/sh -c command` would: its standard input is empty,
+// its standard output is discarded, its standard error is the program's, and nothing it does
+// (a syntax error, "exit", "cd", variables, functions, traps, killing its shell) reaches the
+// next command. ErrorCode is that command's own exit status (128 + n when its shell died of
+// signal n). The folder of our helper tools comes first on the command's PATH.
+//
+// To spare a shell start per command, one shell lives as long as the runner and is fed the
+// commands in turn: a plain pipeline of the external tools cat, tail and lam with quoted words
+// and file redirections, which cannot change the shell, runs in that shell directly; anything
+// else runs in a subshell of its own. A shell that dies is replaced for the next command.
+class Shell
+{
+public:
+    // Starts the shell. Throws IOException when it cannot be started.
+    Shell();
+    ~Shell();
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    // Runs command and returns when it has finished. Text after a NUL byte is ignored, as
+    // sh -c would never see it. Throws IOException only when no shell can be started.
+    void Execute(const std::string& command);
+
+    // The exit status of the last command run; 0 before any.
+    int ErrorCode() const { return m_errorCode; }
+
+private:
+    void start();
+    void stop();
+    bool send(const std::string& script);
+    bool readStatus(int& status);
+    int reap();
+
+    pid_t m_pid = -1;
+    int m_commandFd = -1; // our end of the socket the shell reads its commands from
+    int m_statusFd = -1;  // the pipe on which the shell reports each command's status
+    int m_errorCode = 0;
+};
