@@ -1,0 +1,153 @@
+#include "combine/combine_job.h"
+
+#include "platform/event_yield.h"
+#include "platform/io_exception.h"
+#include "platform/message_box.h"
+#include "platform/shell.h"
+#include "platform/text.h"
+
+#include <QString>
+#include <optional>
+
+namespace {
+
+// Messages of the combine job.
+QString fileAccessError(int errorCode)
+{
+    return QStringLiteral("File Access Error. Contact us. the errors are output: ") +
+           QString::number(errorCode);
+}
+QString unusableName(const std::string& outputName)
+{
+    return QStringLiteral("\u201C%1\u201D cannot be used as the name of the output file. "
+                          "Please choose a name without \u201C/\u201D.")
+        .arg(QString::fromUtf8(outputName));
+}
+QString missingOutputFolder(const FolderItem& folder)
+{
+    if (folder.isNil())
+        return QStringLiteral("Please select an output folder first.");
+    return QStringLiteral("The output folder \u201C%1\u201D cannot be found. "
+                          "Please select the output folder again.")
+        .arg(QString::fromUtf8(folder.path().string()));
+}
+QString notAFolder(const FolderItem& folder)
+{
+    return QStringLiteral("\u201C%1\u201D is not a folder. Please select another output folder.")
+        .arg(QString::fromUtf8(folder.path().string()));
+}
+QString cannotWrite(const FolderItem& file, const std::string& reason)
+{
+    return QStringLiteral("The output file \u201C%1\u201D cannot be written: %2.")
+        .arg(QString::fromUtf8(file.path().string()), QString::fromUtf8(reason));
+}
+QString cannotStartShell(const IOException& failure)
+{
+    return QStringLiteral("File Access Error. No files were combined: %1.")
+        .arg(QString::fromUtf8(failure.what()));
+}
+
+// Why the output file cannot be addressed, or empty when it can.
+QString outputProblem(const FolderItem& outputFolder, const std::string& outputName)
+{
+    if (outputFolder.isNil() || !outputFolder.Exists())
+        return missingOutputFolder(outputFolder);
+    if (!outputFolder.Directory())
+        return notAFolder(outputFolder);
+    if (outputName.empty() || outputName == "." || outputName == ".." ||
+        outputName.find_first_of(std::string("/\0", 2)) != std::string::npos)
+        return unusableName(outputName);
+    return {};
+}
+
+std::string separatorFor(const std::string& extension)
+{
+    if (equalsIgnoringCase(extension, ".txt"))
+        return "\t";
+    if (equalsIgnoringCase(extension, ".csv"))
+        return ",";
+    return {};
+}
+
+std::string csvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string field = "\"";
+    for (char c : text) {
+        field += c;
+        if (c == '"')
+            field += '"';
+    }
+    return field + "\"";
+}
+
+} // namespace
+
+std::string rowPrefix(const std::string& displayName, const std::string& extension)
+{
+    const std::string separator = separatorFor(extension);
+    return (separator == "," ? csvField(displayName) : displayName) + separator;
+}
+
+std::string combineCommand(const std::string& inputShellPath, const std::string& outputShellPath,
+                           const std::string& prefix, bool skip_header, bool add_filename,
+                           bool firstFile)
+{
+    const bool dropHeader = skip_header && !firstFile;
+    if (!add_filename)
+        return (dropHeader ? "tail -n +2 " : "cat ") + inputShellPath + " >> " + outputShellPath;
+    // The prefix is one shell word however it is written: a name without ' gives exactly
+    // 'name<separator>'.
+    const std::string prefixed = "lam -s '" + shellQuoteBody(prefix) + "' " + inputShellPath;
+    return prefixed + (dropHeader ? " | tail -n +2 >> " : " >> ") + outputShellPath;
+}
+
+int combineFiles(const FolderItem& sourceFolder, const FolderItem& outputFolder,
+                 const std::string& targetFilename, const std::string& extension,
+                 bool skip_header, bool add_filename)
+{
+    const std::string outputName = targetFilename + extension;
+    if (const QString problem = outputProblem(outputFolder, outputName); !problem.isEmpty()) {
+        MsgBox(problem);
+        return -1;
+    }
+    const FolderItem outputFile = GetFolderItem(outputFolder.AbsolutePath() + outputName);
+    const std::string outputPath = outputFile.ShellPath();
+
+    std::optional<Shell> shell;
+    try {
+        shell.emplace();
+    } catch (const IOException& failure) {
+        MsgBox(cannotStartShell(failure));
+        return -1;
+    }
+
+    try {
+        // The listing is a snapshot: an output file created in the input folder by the job
+        // never shifts, hides or repeats another entry.
+        const int entryCount = sourceFolder.Count();
+        int combined = 0;
+        for (int j = 1; j <= entryCount; ++j) {
+            const FolderItem entry = sourceFolder.Item(j);
+            // The output file is never appended to itself, whatever name or link reaches it.
+            if (entry && equalsIgnoringCase(entry.Type(), "text/plain") &&
+                !entry.IsSameItem(outputFile)) {
+                ++combined;
+                std::string reason;
+                if (combined == 1 && !outputFile.CanAppend(reason)) {
+                    MsgBox(cannotWrite(outputFile, reason));
+                    return -1;
+                }
+                shell->Execute(combineCommand(entry.ShellPath(), outputPath,
+                                              rowPrefix(entry.DisplayName(), extension),
+                                              skip_header, add_filename, combined == 1));
+            }
+            cooperativeYield();
+        }
+        return combined;
+    } catch (const IOException&) {
+        MsgBox(fileAccessError(shell->ErrorCode()));
+        return -1;
+    }
+}
