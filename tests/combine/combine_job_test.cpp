@@ -1,0 +1,296 @@
+#include "combine/combine_job.h"
+
+#include "app/file_types1.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(CombineCommand, TheSixForms)
+{
+    const std::string P = "'/in/b.csv'";
+    const std::string O = "'/out/OutputFile.csv'";
+    const std::string N = "b.csv,";
+    struct Case
+    {
+        bool skip_header, add_filename, firstFile;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {false, false, true, "cat '/in/b.csv' >> '/out/OutputFile.csv'"},
+        {false, false, false, "cat '/in/b.csv' >> '/out/OutputFile.csv'"},
+        {true, false, true, "cat '/in/b.csv' >> '/out/OutputFile.csv'"},
+        {true, false, false, "tail -n +2 '/in/b.csv' >> '/out/OutputFile.csv'"},
+        {false, true, true, "lam -s 'b.csv,' '/in/b.csv' >> '/out/OutputFile.csv'"},
+        {false, true, false, "lam -s 'b.csv,' '/in/b.csv' >> '/out/OutputFile.csv'"},
+        {true, true, true, "lam -s 'b.csv,' '/in/b.csv' >> '/out/OutputFile.csv'"},
+        {true, true, false, "lam -s 'b.csv,' '/in/b.csv' | tail -n +2 >> '/out/OutputFile.csv'"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(combineCommand(P, O, N, c.skip_header, c.add_filename, c.firstFile), c.expected);
+    }
+    // A quote in the name cannot end the prefix word.
+    EXPECT_EQ(combineCommand(P, O, "it's.csv,", false, true, true),
+              "lam -s 'it'\\''s.csv,' '/in/b.csv' >> '/out/OutputFile.csv'");
+}
+
+TEST(RowPrefix, SeparatorAndCsvQuoting)
+{
+    struct Case
+    {
+        std::string name, extension, expected;
+    };
+    const Case cases[] = {
+        {"a.csv", ".csv", "a.csv,"},
+        {"a.txt", ".txt", "a.txt\t"},
+        {"a.txt", ".TXT", "a.txt\t"},
+        {"a.csv", ".Csv", "a.csv,"},
+        {"a.csv", ".dat", "a.csv"}, // no separator for another extension
+        {"sales, 2024.csv", ".csv", "\"sales, 2024.csv\","},
+        {"say \"hi\".csv", ".csv", "\"say \"\"hi\"\".csv\","},
+        {"two\nlines.csv", ".csv", "\"two\nlines.csv\","},
+        {"cr\r.csv", ".csv", "\"cr\r.csv\","},
+        {"sales, 2024.txt", ".txt", "sales, 2024.txt\t"}, // quoting is for CSV only
+        {"it's.csv", ".csv", "it's.csv,"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rowPrefix(c.name, c.extension), c.expected) << c.name << c.extension;
+}
+
+class CombineJobTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FileTypes1::Initialize();
+        fs::create_directory(in);
+        fs::create_directory(out);
+    }
+
+    int combine(const std::string& name = "OutputFile", const std::string& extension = ".txt",
+                bool skip_header = false, bool add_filename = false)
+    {
+        return combineFiles(FolderItem(in), FolderItem(out), name, extension, skip_header,
+                            add_filename);
+    }
+    std::string output(const std::string& name = "OutputFile.txt") const
+    {
+        return readFile(out / name);
+    }
+
+    TempDir dir;
+    const fs::path in = dir / "in";
+    const fs::path out = dir / "out";
+    MsgBoxRecorder messages;
+};
+
+TEST_F(CombineJobTest, OptionsAndExtensions)
+{
+    writeFile(in / "a.csv", "id,v\n1,a\n");
+    writeFile(in / "b.csv", "id,v\n2,b\n3,c\n");
+    writeFile(in / "c.txt", "id,v\n4,d"); // no line end at the end
+    struct Case
+    {
+        std::string extension;
+        bool skip_header, add_filename;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {".csv", false, false, "id,v\n1,a\nid,v\n2,b\n3,c\nid,v\n4,d"},
+        {".csv", true, false, "id,v\n1,a\n2,b\n3,c\n4,d"},
+        {".csv", false, true,
+         "a.csv,id,v\na.csv,1,a\nb.csv,id,v\nb.csv,2,b\nb.csv,3,c\nc.txt,id,v\nc.txt,4,d\n"},
+        {".csv", true, true, "a.csv,id,v\na.csv,1,a\nb.csv,2,b\nb.csv,3,c\nc.txt,4,d\n"},
+        {".txt", false, false, "id,v\n1,a\nid,v\n2,b\n3,c\nid,v\n4,d"},
+        {".txt", true, false, "id,v\n1,a\n2,b\n3,c\n4,d"},
+        {".txt", false, true,
+         "a.csv\tid,v\na.csv\t1,a\nb.csv\tid,v\nb.csv\t2,b\nb.csv\t3,c\nc.txt\tid,v\nc.txt\t4,d\n"},
+        {".txt", true, true, "a.csv\tid,v\na.csv\t1,a\nb.csv\t2,b\nb.csv\t3,c\nc.txt\t4,d\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = "out" + std::to_string(c.skip_header) +
+                                 std::to_string(c.add_filename);
+        EXPECT_EQ(combine(name, c.extension, c.skip_header, c.add_filename), 3);
+        EXPECT_EQ(output(name + c.extension), c.expected)
+            << c.extension << " skip_header=" << c.skip_header
+            << " add_filename=" << c.add_filename;
+    }
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(CombineJobTest, LastLineWithoutLineEndRunsIntoTheNextFile)
+{
+    writeFile(in / "1.txt", "one");
+    writeFile(in / "2.txt", "two\n");
+    EXPECT_EQ(combine(), 2);
+    EXPECT_EQ(output(), "onetwo\n");
+}
+
+TEST_F(CombineJobTest, NaturalOrderAndEntriesPassedOver)
+{
+    writeFile(in / "file10.txt", "10\n");
+    writeFile(in / "file2.txt", "2\n");
+    writeFile(in / "File1.TXT", "1\n");
+    writeFile(in / "image.png", "png\n");
+    writeFile(in / "notes.md", "md\n");
+    writeFile(in / "noextension", "none\n");
+    fs::create_directory(in / "sub");
+    writeFile(in / "sub" / "inner.txt", "inner\n");
+    fs::create_directory(in / "folder.txt");
+    fs::create_symlink(in / "gone.txt", in / "dangling.txt");
+    fs::create_symlink(in / "file2.txt", in / "link");  // resolved to file2.txt
+    ASSERT_EQ(mkfifo((in / "pipe.txt").c_str(), 0600), 0); // never read: it would block
+    EXPECT_EQ(combine(), 4);
+    EXPECT_EQ(output(), "1\n2\n10\n2\n");
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(CombineJobTest, OutputIsNeverFedIntoItself)
+{
+    writeFile(in / "a.txt", "a\n");
+    writeFile(in / "z.txt", "z\n");
+    // Output in the input folder, created by the job: appears after the snapshot.
+    EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(in), "OutputFile", ".txt", false, false), 2);
+    EXPECT_EQ(readFile(in / "OutputFile.txt"), "a\nz\n");
+    // Now it exists, and links of both kinds lead to it; a name differing in case is another
+    // file on this file system and is combined.
+    fs::create_symlink(in / "OutputFile.txt", in / "soft.txt");
+    fs::create_hard_link(in / "OutputFile.txt", in / "hard.txt");
+    writeFile(in / "OUTPUTFILE.txt", "upper\n");
+    EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(in), "OutputFile", ".txt", false, true), 3);
+    EXPECT_EQ(readFile(in / "OutputFile.txt"), "a\nz\n"
+                                               "a.txt\ta\n"
+                                               "OUTPUTFILE.txt\tupper\n"
+                                               "z.txt\tz\n");
+    // Reached through a link to the input folder, the output is still itself.
+    fs::create_directory_symlink(in, dir / "same");
+    EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(dir / "same"), "OutputFile", ".txt", false,
+                           false),
+              3);
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(CombineJobTest, HostileNamesArriveUnchangedAndRunNothing)
+{
+    const std::vector<std::string> names = {
+        "-n.txt",          "$(touch PWNED).txt", "`touch PWNED`.txt", "a;touch PWNED;.txt",
+        "it's.txt",        "'; touch PWNED; '.txt", "q\"uote.txt",    "back\\slash.txt",
+        "new\nline.txt",   "tab\there.txt",     "$HOME.txt",         "ünïcødé €.txt",
+        "bad\xff\xfe.txt", "* ?.txt",           "~tilde.txt",        "a|b>c<d&e.txt",
+    };
+    for (const std::string& name : names)
+        writeFile(in / name, "row\n");
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir.path()); // a "touch PWNED" that ran would land here
+    const int plain = combine("plain", ".txt", false, false);
+    const int named = combine("named", ".txt", false, true);
+    fs::current_path(previous);
+
+    EXPECT_EQ(plain, int(names.size()));
+    EXPECT_EQ(named, int(names.size()));
+    EXPECT_FALSE(fs::exists(dir / "PWNED"));
+    EXPECT_FALSE(fs::exists(in / "PWNED"));
+    std::string expectedPlain, expectedNamed;
+    const int count = FolderItem(in).Count();
+    for (int i = 1; i <= count; ++i) {
+        expectedPlain += "row\n";
+        expectedNamed += FolderItem(in).Item(i).Name() + "\trow\n";
+    }
+    EXPECT_EQ(output("plain.txt"), expectedPlain);
+    EXPECT_EQ(output("named.txt"), expectedNamed);
+    for (const std::string& name : names)
+        EXPECT_NE(expectedNamed.find(name + "\trow\n"), std::string::npos) << name;
+}
+
+TEST_F(CombineJobTest, CsvNamesAreQuotedFields)
+{
+    writeFile(in / "sales, 2024.csv", "1,2\n");
+    writeFile(in / "say \"hi\".csv", "3,4\n");
+    EXPECT_EQ(combine("OutputFile", ".csv", false, true), 2);
+    EXPECT_EQ(output("OutputFile.csv"), "\"sales, 2024.csv\",1,2\n\"say \"\"hi\"\".csv\",3,4\n");
+}
+
+TEST_F(CombineJobTest, SmallCases)
+{
+    // No plain-text file: no command, no output file.
+    writeFile(in / "image.png", "x");
+    EXPECT_EQ(combine(), 0);
+    EXPECT_FALSE(fs::exists(out / "OutputFile.txt"));
+
+    // One file with skip_header is copied whole; a second run appends again.
+    writeFile(in / "only.csv", "h\n1\n");
+    EXPECT_EQ(combine("OutputFile", ".csv", true, false), 1);
+    EXPECT_EQ(combine("OutputFile", ".csv", true, false), 1);
+    EXPECT_EQ(output("OutputFile.csv"), "h\n1\nh\n1\n");
+
+    // An empty name gives a file named by the extension alone.
+    EXPECT_EQ(combine("", ".txt"), 1);
+    EXPECT_EQ(output(".txt"), "h\n1\n");
+
+    // Empty files add nothing, with or without names.
+    writeFile(in / "empty.txt", "");
+    EXPECT_EQ(combine("e", ".txt", false, true), 2);
+    EXPECT_EQ(output("e.txt"), "only.csv\th\nonly.csv\t1\n");
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(CombineJobTest, OutputThatCannotBeAddressedOrWrittenStopsBeforeAnyCommand)
+{
+    writeFile(in / "a.txt", "a\n");
+    writeFile(dir / "file", "");
+    fs::create_directory(out / "Taken.txt");
+    struct Case
+    {
+        fs::path outputFolder;
+        std::string name;
+        std::string message; // a piece of the message shown
+    };
+    const Case cases[] = {
+        {out, "sub/name", "\u201Csub/name.txt\u201D cannot be used as the name"},
+        {dir / "missing", "OutputFile", "cannot be found"},
+        {dir / "file", "OutputFile", "is not a folder"},
+        {out, "Taken", "cannot be written: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        messages.messages.clear();
+        EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(c.outputFolder), c.name, ".txt", false,
+                               false),
+                  -1);
+        ASSERT_EQ(messages.messages.size(), 1) << c.name;
+        EXPECT_TRUE(messages.messages[0].contains(QString::fromUtf8(c.message)))
+            << messages.messages[0].toStdString();
+    }
+    EXPECT_FALSE(fs::exists(out / "sub"));
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    messages.messages.clear();
+    EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(), "OutputFile", ".txt", false, false), -1);
+    EXPECT_EQ(messages.messages.size(), 1);
+}
+
+TEST_F(CombineJobTest, UnwritableOutputFolderIsReported)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    writeFile(in / "a.txt", "a\n");
+    fs::permissions(out, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(combine(), -1);
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].contains("cannot be written: Permission denied"));
+}
+
+TEST_F(CombineJobTest, InputFolderFailureIsAFileAccessError)
+{
+    EXPECT_EQ(combineFiles(FolderItem(dir / "gone"), FolderItem(out), "OutputFile", ".txt", false,
+                           false),
+              -1);
+    EXPECT_EQ(messages.messages, QStringList{"File Access Error. Contact us. the errors are output: 0"});
+    EXPECT_FALSE(fs::exists(out / "OutputFile.txt"));
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "platform/shell.h"
+
+#include "platform/program_location.h"
+#include "platform/text.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ShellTest : public ::testing::Test
+{
+protected:
+    // The command with every @F@ replaced by the quoted path of the scratch file.
+    std::string withScratch(const std::string& command) const
+    {
+        return std::regex_replace(command, std::regex("@F@"), shellQuote(scratch().string()));
+    }
+    fs::path scratch() const { return dir / "scratch"; }
+    std::string takeScratch() const
+    {
+        std::string text = readFile(scratch());
+        fs::remove(scratch());
+        return text;
+    }
+
+    TempDir dir;
+};
+
+// Commands whose exit code and written file must be what a fresh `sh -c` gives.
+const std::vector<std::string> kLikeAFreshShell = {
+    "true",
+    "false",
+    "exit 3",
+    "if",                                  // syntax error
+    "echo 'unterminated",                  // syntax error
+    "no-such-command-anywhere",
+    "cat /no/such/file",
+    "kill -TERM $$",                       // the command's own shell dies
+    "echo one > @F@\necho two >> @F@",     // several lines
+    "echo 'it'\\''s \"quoted\" $HOME `x`' > @F@",
+    "cat > @F@",                           // standard input is empty
+    "cat < /dev/stdin > @F@",
+    "read line; echo \"read=$? [$line]\" > @F@",
+    "echo 7 >&3",                          // the runner's own descriptors are not reachable
+    "echo \"${FOO-unset} $(pwd)\" > @F@",
+    "cat /dev/null > @F@; exit 9",
+    "cat @F@ 2>/dev/null | tail -n +2 >> @F@",
+};
+
+TEST_F(ShellTest, EachCommandBehavesAsInAFreshShell)
+{
+    Shell shell;
+    EXPECT_EQ(shell.ErrorCode(), 0);
+    for (const std::string& line : kLikeAFreshShell) {
+        const std::string command = withScratch(line);
+        shell.Execute(command);
+        const int ours = shell.ErrorCode();
+        const std::string oursWrote = takeScratch();
+
+        const ProgramResult fresh = runProgram("/bin/sh", {"-c", command});
+        const std::string freshWrote = takeScratch();
+        EXPECT_EQ(ours, fresh.exitCode) << line;
+        EXPECT_EQ(oursWrote, freshWrote) << line;
+    }
+}
+
+TEST_F(ShellTest, NothingACommandDoesReachesTheNext)
+{
+    const fs::path source = dir / "source";
+    writeFile(source, "real cat\n");
+    struct Step
+    {
+        std::string command;
+        int errorCode;
+        std::string wrote; // what the command left in the scratch file
+    };
+    const std::string cwd = fs::current_path().string();
+    const Step steps[] = {
+        {"cd / && FOO=changed && export BAR=also", 0, ""},
+        {"echo \"$(pwd) ${FOO-unset} ${BAR-unset}\" > @F@", 0, cwd + " unset unset\n"},
+        {"cat() { echo hijacked; }; alias tail=false; umask 777; set -e; trap 'echo trap' EXIT",
+         0, ""},
+        {"cat " + shellQuote(source.string()) + " > @F@", 0, "real cat\n"},
+        {"echo x | tail -n 1 > @F@", 0, "x\n"},
+        {"umask > @F@", 0, ""}, // compared below with the program's own umask
+        {"exec >/dev/null 2>&1 3>&-; exit 5", 5, ""},
+        {"echo still here > @F@", 0, "still here\n"},
+        {"kill -KILL $$", 128 + 9, ""},
+        {"echo after the shell died > @F@", 0, "after the shell died\n"},
+        {"if then fi", 2, ""},
+        {"echo after a syntax error > @F@", 0, "after a syntax error\n"},
+        {std::string("exit 4\0exit 6", 13), 4, ""}, // nothing after a NUL
+    };
+    Shell shell;
+    for (const Step& step : steps) {
+        shell.Execute(withScratch(step.command));
+        EXPECT_EQ(shell.ErrorCode(), step.errorCode) << step.command;
+        const std::string wrote = takeScratch();
+        if (step.command.starts_with("umask"))
+            EXPECT_EQ(wrote, runProgram("/bin/sh", {"-c", "umask"}).out);
+        else
+            EXPECT_EQ(wrote, step.wrote) << step.command;
+    }
+}
+
+TEST_F(ShellTest, OutputOfAnySizeNeverStallsTheRunner)
+{
+    const fs::path big = dir / "big";
+    writeFile(big, std::string(8 << 20, 'x'));
+    Shell shell;
+    shell.Execute("cat " + shellQuote(big.string()));
+    EXPECT_EQ(shell.ErrorCode(), 0);
+    shell.Execute("cat " + shellQuote(big.string()) + " " + shellQuote(big.string()) + " | cat");
+    EXPECT_EQ(shell.ErrorCode(), 0);
+    shell.Execute("yes | head -c 20000000; sleep 5 2>/dev/null & exit 3"); // a child lingers
+    EXPECT_EQ(shell.ErrorCode(), 3);
+}
+
+TEST_F(ShellTest, LongCommandsArriveWhole)
+{
+    const std::string text(1 << 20, 'y');
+    Shell shell;
+    shell.Execute(withScratch("printf '%s' '" + text + "' > @F@"));
+    EXPECT_EQ(shell.ErrorCode(), 0);
+    EXPECT_EQ(takeScratch(), text);
+}
+
+TEST_F(ShellTest, OurLamComesFirstOnThePath)
+{
+    const fs::path tools = helperToolsDirectory();
+    ASSERT_FALSE(tools.empty());
+    Shell shell;
+    shell.Execute(withScratch("command -v lam > @F@"));
+    EXPECT_EQ(takeScratch(), (tools / "lam").string() + "\n");
+}
+
+} // namespace
