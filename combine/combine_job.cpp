@@ -104,8 +104,8 @@ std::string combineCommand(const std::string& inputShellPath, const std::string&
 }
 
 int combineFiles(const FolderItem& sourceFolder, const FolderItem& outputFolder,
-                 const std::string& targetFilename, const std::string& extension,
-                 bool skip_header, bool add_filename)
+                 const std::string& targetFilename, const std::string& extension, bool skip_header,
+                 bool add_filename)
 {
     const std::string outputName = targetFilename + extension;
     if (const QString problem = outputProblem(outputFolder, outputName); !problem.isEmpty()) {

@@ -19,8 +19,8 @@
 // shell can be started, or on an input/output failure while walking the input folder. A
 // command that fails for one file (an unreadable file) does not stop the job.
 int combineFiles(const FolderItem& sourceFolder, const FolderItem& outputFolder,
-                 const std::string& targetFilename, const std::string& extension,
-                 bool skip_header, bool add_filename);
+                 const std::string& targetFilename, const std::string& extension, bool skip_header,
+                 bool add_filename);
 
 // The text put in front of each line of a file with add_filename: the display name, written
 // as a quoted CSV field when the separator is "," and the name holds a comma, a double quote,

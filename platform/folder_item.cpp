@@ -158,8 +158,8 @@ bool FolderItem::CanAppend(std::string& reason) const
         reason = systemReason(ENOENT);
         return false;
     }
-    const int fd = open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                        0666);
+    const int fd = open(m_path.c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
         reason = systemReason(errno);
         return false;

@@ -9,8 +9,7 @@ class IOException : public std::runtime_error
 public:
     IOException(const std::string& what, int errorNumber)
         : std::runtime_error(what), m_errorNumber(errorNumber)
-    {
-    }
+    {}
     int errorNumber() const { return m_errorNumber; }
 
 private:

@@ -10,8 +10,8 @@ namespace {
 struct Run
 {
     bool digits = false;
-    std::u32string text;        // case-folded code points (digits as they are)
-    std::string_view value;     // digit runs: the digits without leading zeros
+    std::u32string text;    // case-folded code points (digits as they are)
+    std::string_view value; // digit runs: the digits without leading zeros
 };
 
 bool isDigit(char c)
@@ -34,9 +34,8 @@ std::vector<Run> splitIntoRuns(std::string_view name)
         if (digits) {
             run.text.assign(piece.begin(), piece.end());
             const size_t firstSignificant = piece.find_first_not_of('0');
-            run.value = firstSignificant == std::string_view::npos
-                            ? std::string_view()
-                            : piece.substr(firstSignificant);
+            run.value = firstSignificant == std::string_view::npos ? std::string_view()
+                                                                   : piece.substr(firstSignificant);
         } else {
             const QList<uint> folded =
                 QString::fromUtf8(piece.data(), qsizetype(piece.size())).toCaseFolded().toUcs4();

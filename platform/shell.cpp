@@ -83,8 +83,8 @@ bool runsInPlace(std::string_view command)
         }
         if (expect == Expect::CommandName) {
             const std::string_view name = command.substr(start, i - start);
-            if (quoted || std::find(kInPlaceTools.begin(), kInPlaceTools.end(), name) ==
-                              kInPlaceTools.end())
+            if (quoted ||
+                std::find(kInPlaceTools.begin(), kInPlaceTools.end(), name) == kInPlaceTools.end())
                 return false;
         }
         expect = Expect::Anything;
@@ -256,9 +256,9 @@ void Shell::Execute(const std::string& command)
     const std::string_view text(command.c_str()); // up to the first NUL, as sh -c sees it
     const std::string body = "'" + shellQuoteBody(text) + "'";
     // In place: forget remembered tool locations, as a new shell would not know them.
-    const std::string script =
-        runsInPlace(text) ? "hash -r; eval " + body + " </dev/null 3>&-; echo $? >&3\n"
-                          : "( eval " + body + " ) </dev/null 3>&-; echo $? >&3\n";
+    const std::string script = runsInPlace(text)
+                                   ? "hash -r; eval " + body + " </dev/null 3>&-; echo $? >&3\n"
+                                   : "( eval " + body + " ) </dev/null 3>&-; echo $? >&3\n";
 
     if (m_pid < 0)
         start();

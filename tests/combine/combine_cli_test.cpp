@@ -21,13 +21,15 @@ TEST(CombineCommandLine, ExitCodesAndOutput)
     {
         std::vector<std::string> arguments;
         int exitCode;
-        std::string out;        // exactly
-        std::string errPiece;   // contained in standard error
+        std::string out;      // exactly
+        std::string errPiece; // contained in standard error
     };
     const Case cases[] = {
         {{in, out}, 0, "2 files checked and combined.\n", ""},
-        {{"--name", "Both", "--ext", ".csv", "--skip-header", "--add-filename", in, out}, 0,
-         "2 files checked and combined.\n", ""},
+        {{"--name", "Both", "--ext", ".csv", "--skip-header", "--add-filename", in, out},
+         0,
+         "2 files checked and combined.\n",
+         ""},
         {{"--help"}, 0, "", ""},
         {{}, 2, "", "usage: marrowind-combine"},
         {{in}, 2, "", "INPUT_DIR and OUTPUT_DIR are required"},

@@ -114,8 +114,8 @@ TEST_F(CombineJobTest, OptionsAndExtensions)
         {".txt", true, true, "a.csv\tid,v\na.csv\t1,a\nb.csv\t2,b\nb.csv\t3,c\nc.txt\t4,d\n"},
     };
     for (const Case& c : cases) {
-        const std::string name = "out" + std::to_string(c.skip_header) +
-                                 std::to_string(c.add_filename);
+        const std::string name =
+            "out" + std::to_string(c.skip_header) + std::to_string(c.add_filename);
         EXPECT_EQ(combine(name, c.extension, c.skip_header, c.add_filename), 3);
         EXPECT_EQ(output(name + c.extension), c.expected)
             << c.extension << " skip_header=" << c.skip_header
@@ -144,7 +144,7 @@ TEST_F(CombineJobTest, NaturalOrderAndEntriesPassedOver)
     writeFile(in / "sub" / "inner.txt", "inner\n");
     fs::create_directory(in / "folder.txt");
     fs::create_symlink(in / "gone.txt", in / "dangling.txt");
-    fs::create_symlink(in / "file2.txt", in / "link");  // resolved to file2.txt
+    fs::create_symlink(in / "file2.txt", in / "link");     // resolved to file2.txt
     ASSERT_EQ(mkfifo((in / "pipe.txt").c_str(), 0600), 0); // never read: it would block
     EXPECT_EQ(combine(), 4);
     EXPECT_EQ(output(), "1\n2\n10\n2\n");
@@ -170,19 +170,31 @@ TEST_F(CombineJobTest, OutputIsNeverFedIntoItself)
                                                "z.txt\tz\n");
     // Reached through a link to the input folder, the output is still itself.
     fs::create_directory_symlink(in, dir / "same");
-    EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(dir / "same"), "OutputFile", ".txt", false,
-                           false),
-              3);
+    EXPECT_EQ(
+        combineFiles(FolderItem(in), FolderItem(dir / "same"), "OutputFile", ".txt", false, false),
+        3);
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
 TEST_F(CombineJobTest, HostileNamesArriveUnchangedAndRunNothing)
 {
     const std::vector<std::string> names = {
-        "-n.txt",          "$(touch PWNED).txt", "`touch PWNED`.txt", "a;touch PWNED;.txt",
-        "it's.txt",        "'; touch PWNED; '.txt", "q\"uote.txt",    "back\\slash.txt",
-        "new\nline.txt",   "tab\there.txt",     "$HOME.txt",         "ünïcødé €.txt",
-        "bad\xff\xfe.txt", "* ?.txt",           "~tilde.txt",        "a|b>c<d&e.txt",
+        "-n.txt",
+        "$(touch PWNED).txt",
+        "`touch PWNED`.txt",
+        "a;touch PWNED;.txt",
+        "it's.txt",
+        "'; touch PWNED; '.txt",
+        "q\"uote.txt",
+        "back\\slash.txt",
+        "new\nline.txt",
+        "tab\there.txt",
+        "$HOME.txt",
+        "ünïcødé €.txt",
+        "bad\xff\xfe.txt",
+        "* ?.txt",
+        "~tilde.txt",
+        "a|b>c<d&e.txt",
     };
     for (const std::string& name : names)
         writeFile(in / name, "row\n");
@@ -259,9 +271,9 @@ TEST_F(CombineJobTest, OutputThatCannotBeAddressedOrWrittenStopsBeforeAnyCommand
     };
     for (const Case& c : cases) {
         messages.messages.clear();
-        EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(c.outputFolder), c.name, ".txt", false,
-                               false),
-                  -1);
+        EXPECT_EQ(
+            combineFiles(FolderItem(in), FolderItem(c.outputFolder), c.name, ".txt", false, false),
+            -1);
         ASSERT_EQ(messages.messages.size(), 1) << c.name;
         EXPECT_TRUE(messages.messages[0].contains(QString::fromUtf8(c.message)))
             << messages.messages[0].toStdString();
@@ -286,10 +298,11 @@ TEST_F(CombineJobTest, UnwritableOutputFolderIsReported)
 
 TEST_F(CombineJobTest, InputFolderFailureIsAFileAccessError)
 {
-    EXPECT_EQ(combineFiles(FolderItem(dir / "gone"), FolderItem(out), "OutputFile", ".txt", false,
-                           false),
-              -1);
-    EXPECT_EQ(messages.messages, QStringList{"File Access Error. Contact us. the errors are output: 0"});
+    EXPECT_EQ(
+        combineFiles(FolderItem(dir / "gone"), FolderItem(out), "OutputFile", ".txt", false, false),
+        -1);
+    EXPECT_EQ(messages.messages,
+              QStringList{"File Access Error. Contact us. the errors are output: 0"});
     EXPECT_FALSE(fs::exists(out / "OutputFile.txt"));
 }
 

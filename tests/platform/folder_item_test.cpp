@@ -65,7 +65,7 @@ TEST_F(FolderItemTest, ListingIsASnapshotInNaturalOrder)
         writeFile(dir / name, "x");
     fs::create_directory(dir / "sub");
     const FolderItem folder(dir.path());
-    const std::vector<std::string> expected = {".hidden", "a.txt",      "B.txt",
+    const std::vector<std::string> expected = {".hidden",   "a.txt",      "B.txt",
                                                "file2.txt", "file10.txt", "sub"};
     EXPECT_EQ(namesOf(folder), expected);
 
@@ -107,9 +107,9 @@ TEST_F(FolderItemTest, OnlyRegularFilesWithAListedExtensionArePlainText)
         bool plainText;
     };
     const Case cases[] = {
-        {"a.txt", true},  {"b.CSV", true},   {"c.Dat", true},  {"d.java", true},
-        {"e.m2", true},   {"f.i3", true},    {".txt", true},   {"g.md", false},
-        {"h.png", false}, {"txt", false},    {"i.txt.bak", false}, {"j.cs", false},
+        {"a.txt", true},  {"b.CSV", true}, {"c.Dat", true},      {"d.java", true},
+        {"e.m2", true},   {"f.i3", true},  {".txt", true},       {"g.md", false},
+        {"h.png", false}, {"txt", false},  {"i.txt.bak", false}, {"j.cs", false},
     };
     for (const Case& c : cases) {
         writeFile(dir / c.name, "x");

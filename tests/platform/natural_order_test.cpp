@@ -8,13 +8,13 @@ namespace {
 const std::vector<std::vector<std::string>> kOrders = {
     {"file1", "file2", "file10", "file20", "file100"},
     {"a.txt", "B.txt", "c.txt"},
-    {"1", "01", "001", "2"},               // equal values: the shorter run first
-    {"a", "a1", "a1b", "ab"},              // fewer runs first; a digit run against text by code point
-    {"x-1", "x.1", "x_1"},                 // punctuation by code point
+    {"1", "01", "001", "2"},  // equal values: the shorter run first
+    {"a", "a1", "a1b", "ab"}, // fewer runs first; a digit run against text by code point
+    {"x-1", "x.1", "x_1"},    // punctuation by code point
     {"file99999999999999999999", "file100000000000000000000"}, // beyond 64-bit numbers
-    {"b.txt", "Ä.txt", "ä.txt"},           // case folded; the exact bytes break the tie
+    {"b.txt", "Ä.txt", "ä.txt"}, // case folded; the exact bytes break the tie
     {"A", "a"},
-    {"z", "é", "ф", "～", "😀"},           // by code point, not by UTF-16 unit
+    {"z", "é", "ф", "～", "😀"}, // by code point, not by UTF-16 unit
     {"v1.2.9", "v1.2.10", "v1.10.1"},
 };
 

@@ -36,17 +36,17 @@ const std::vector<std::string> kLikeAFreshShell = {
     "true",
     "false",
     "exit 3",
-    "if",                                  // syntax error
-    "echo 'unterminated",                  // syntax error
+    "if",                 // syntax error
+    "echo 'unterminated", // syntax error
     "no-such-command-anywhere",
     "cat /no/such/file",
-    "kill -TERM $$",                       // the command's own shell dies
-    "echo one > @F@\necho two >> @F@",     // several lines
+    "kill -TERM $$",                   // the command's own shell dies
+    "echo one > @F@\necho two >> @F@", // several lines
     "echo 'it'\\''s \"quoted\" $HOME `x`' > @F@",
-    "cat > @F@",                           // standard input is empty
+    "cat > @F@", // standard input is empty
     "cat < /dev/stdin > @F@",
     "read line; echo \"read=$? [$line]\" > @F@",
-    "echo 7 >&3",                          // the runner's own descriptors are not reachable
+    "echo 7 >&3", // the runner's own descriptors are not reachable
     "echo \"${FOO-unset} $(pwd)\" > @F@",
     "cat /dev/null > @F@; exit 9",
     "cat @F@ 2>/dev/null | tail -n +2 >> @F@",
@@ -83,8 +83,8 @@ TEST_F(ShellTest, NothingACommandDoesReachesTheNext)
     const Step steps[] = {
         {"cd / && FOO=changed && export BAR=also", 0, ""},
         {"echo \"$(pwd) ${FOO-unset} ${BAR-unset}\" > @F@", 0, cwd + " unset unset\n"},
-        {"cat() { echo hijacked; }; alias tail=false; umask 777; set -e; trap 'echo trap' EXIT",
-         0, ""},
+        {"cat() { echo hijacked; }; alias tail=false; umask 777; set -e; trap 'echo trap' EXIT", 0,
+         ""},
         {"cat " + shellQuote(source.string()) + " > @F@", 0, "real cat\n"},
         {"echo x | tail -n 1 > @F@", 0, "x\n"},
         {"umask > @F@", 0, ""}, // compared below with the program's own umask

@@ -15,13 +15,13 @@ TEST(Lam, PrefixesEveryLine)
     const std::string longLine(3 << 20, 'x'); // longer than any read block
     const Case cases[] = {
         {"P ", "a\nb\n", "P a\nP b\n"},
-        {"P ", "a\nb", "P a\nP b\n"},        // unterminated last line kept, and ended
-        {"P ", "", ""},                       // empty file: nothing
-        {"P ", "\n\n", "P \nP \n"},           // empty lines still get the prefix
+        {"P ", "a\nb", "P a\nP b\n"}, // unterminated last line kept, and ended
+        {"P ", "", ""},               // empty file: nothing
+        {"P ", "\n\n", "P \nP \n"},   // empty lines still get the prefix
         {"", "a\nb", "a\nb\n"},
         {"n\t", "a\r\nb\r\n", "n\ta\r\nn\tb\r\n"}, // CR passes unchanged
         {"n,", std::string("a\0b\n\xff\xfe\n", 7), std::string("n,a\0b\nn,\xff\xfe\n", 11)},
-        {"-s ", "x\n", "-s x\n"},             // prefixes that look like options
+        {"-s ", "x\n", "-s x\n"}, // prefixes that look like options
         {"p:", longLine + "\nshort", "p:" + longLine + "\np:short\n"},
         {"\xc3\xbc\n", "a\n", "\xc3\xbc\na\n"},
     };
@@ -31,8 +31,8 @@ TEST(Lam, PrefixesEveryLine)
         const ProgramResult result =
             runProgram(MARROWIND_LAM_PROGRAM, {"-s", c.prefix, (dir / "input").string()});
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_TRUE(result.out == c.expected) << "prefix " << c.prefix << ", input of "
-                                              << c.input.size() << " bytes";
+        EXPECT_TRUE(result.out == c.expected)
+            << "prefix " << c.prefix << ", input of " << c.input.size() << " bytes";
         EXPECT_EQ(result.err, "");
     }
 }
