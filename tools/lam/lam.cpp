@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <string>
 #include <string_view>
 #include <unistd.h>
 
@@ -16,23 +15,28 @@ namespace {
 
 constexpr size_t kBlockSize = 1 << 17;
 
+// Fixed buffers: the tool runs once per input file, so it starts without the C++ library.
+char inputBlock[kBlockSize];
+char outputBlock[kBlockSize];
+
 class Output
 {
 public:
     // Queues bytes; writes whenever the buffer fills. False once a write has failed.
     bool put(std::string_view bytes)
     {
-        if (m_buffer.size() + bytes.size() > kBlockSize && !flush())
+        if (m_used + bytes.size() > kBlockSize && !flush())
             return false;
         if (bytes.size() >= kBlockSize)
             return writeAll(bytes);
-        m_buffer.append(bytes);
+        std::memcpy(outputBlock + m_used, bytes.data(), bytes.size());
+        m_used += bytes.size();
         return true;
     }
     bool flush()
     {
-        const bool ok = writeAll(m_buffer);
-        m_buffer.clear();
+        const bool ok = writeAll(std::string_view(outputBlock, m_used));
+        m_used = 0;
         return ok;
     }
 
@@ -49,7 +53,7 @@ private:
         }
         return true;
     }
-    std::string m_buffer;
+    size_t m_used = 0;
 };
 
 int usage()
@@ -81,17 +85,16 @@ int main(int argc, char** argv)
         return fail(path);
 
     Output out;
-    std::string block(kBlockSize, '\0');
     bool atLineStart = true;
     for (;;) {
-        const ssize_t n = read(fd, block.data(), block.size());
+        const ssize_t n = read(fd, inputBlock, kBlockSize);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return fail(path);
         if (n == 0)
             break;
-        std::string_view rest(block.data(), size_t(n));
+        std::string_view rest(inputBlock, size_t(n));
         while (!rest.empty()) {
             if (atLineStart && !out.put(prefix))
                 return fail("write error");
