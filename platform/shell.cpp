@@ -92,10 +92,10 @@ bool runsInPlace(std::string_view command)
     return expect == Expect::Anything;
 }
 
-// Moves fd above the standard descriptors and the status descriptor 3, close-on-exec.
+// Moves fd above the standard descriptors, close-on-exec.
 int raised(int fd)
 {
-    if (fd > 3)
+    if (fd > 2)
         return fd;
     const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 10);
     close(fd);
@@ -158,9 +158,10 @@ void Shell::start()
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // The shell reads commands on its standard input and reports each status on its standard
+    // output; every command gets /dev/null for both instead.
     posix_spawn_file_actions_adddup2(&actions, theirs, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, statusWrite, 3);
+    posix_spawn_file_actions_adddup2(&actions, statusWrite, 1);
 
     // A fresh shell: no blocked signals, and none ignored that the program may ignore.
     posix_spawnattr_t attributes;
@@ -197,6 +198,8 @@ void Shell::start()
     }
     m_commandFd = ours;
     m_statusFd = statusRead;
+    // Descriptors the program let its children inherit are not the commands' business.
+    send("exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-\n");
 }
 
 void Shell::stop()
@@ -255,10 +258,9 @@ void Shell::Execute(const std::string& command)
 {
     const std::string_view text(command.c_str()); // up to the first NUL, as sh -c sees it
     const std::string body = "'" + shellQuoteBody(text) + "'";
-    // In place: forget remembered tool locations, as a new shell would not know them.
     const std::string script = runsInPlace(text)
-                                   ? "hash -r; eval " + body + " </dev/null 3>&-; echo $? >&3\n"
-                                   : "( eval " + body + " ) </dev/null 3>&-; echo $? >&3\n";
+                                   ? "eval " + body + " </dev/null >/dev/null; echo $?\n"
+                                   : "( eval " + body + " ) </dev/null >/dev/null; echo $?\n";
 
     if (m_pid < 0)
         start();

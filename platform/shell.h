@@ -15,6 +15,7 @@
 // commands in turn: a plain pipeline of the external tools cat, tail and lam with quoted words
 // and file redirections, which cannot change the shell, runs in that shell directly; anything
 // else runs in a subshell of its own. A shell that dies is replaced for the next command.
+// Like any shell running a script, it remembers where it found each tool.
 class Shell
 {
 public:
