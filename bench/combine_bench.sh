@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# Times marrowind-combine against the plain shell doing the same work.
+#
+#   bench/combine_bench.sh [BUILD_DIR]      (BUILD_DIR defaults to build/ in the repo root)
+#   BENCH_QUICK=1 bench/combine_bench.sh    (smoke run: 200 small files, 10 x 5 MB)
+#
+# See bench/README.md for what each figure means. Nothing here fails on a slow figure: the
+# script only reports times and ratios.
+set -euo pipefail
+export LC_ALL=C
+
+repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${1:-$repo_root/build}
+[[ $build_dir == /* ]] || build_dir=$PWD/$build_dir
+combine=$build_dir/bin/marrowind-combine
+tools_dir=$build_dir/libexec/marrowind
+for exe in "$combine" "$tools_dir/lam"; do
+    [[ -x $exe ]] || { echo "missing $exe: build the project first" >&2; exit 1; }
+done
+
+if [[ ${BENCH_QUICK:-0} == 1 ]]; then
+    small_count=200 big_mb=5 runs_small=2 runs_big=2
+else
+    small_count=2000 big_mb=100 runs_small=3 runs_big=5
+fi
+
+# hyperfine and GNU time, from apt when missing.
+install_package() {
+    local apt=(apt-get)
+    [[ $(id -u) == 0 ]] || apt=(sudo apt-get)
+    "${apt[@]}" install -y "$1" || { "${apt[@]}" update && "${apt[@]}" install -y "$1"; }
+}
+command -v hyperfine >/dev/null || install_package hyperfine
+[[ -x /usr/bin/time ]] || install_package time
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
+mkdir -p "$work/out" "$work/json"
+# The baselines find the same lam the job uses.
+export PATH=$tools_dir:$PATH
+
+# Wraps a word in single quotes for sh.
+quote() { printf "'%s'" "${1//\'/\'\\\'\'}"; }
+
+# make_small DIR COUNT: COUNT small CSV files of 10 lines (a header and 9 rows).
+make_small() {
+    local dir=$1 count=$2 i row
+    mkdir -p "$dir"
+    for ((i = 1; i <= count; i++)); do
+        {
+            echo "id,station,reading,note"
+            for row in 1 2 3 4 5 6 7 8 9; do
+                echo "$i-$row,station $((i % 37)),$((i * row % 1000)).$row,ok"
+            done
+        } >"$dir/$(printf 'f%04d.csv' "$i")"
+    done
+}
+
+# make_big DIR MB: ten text files of about MB megabytes each, made of whole lines.
+make_big() {
+    local dir=$1 mb=$2 i line
+    mkdir -p "$dir"
+    for ((i = 1; i <= 10; i++)); do
+        line="$i,the quick brown fox jumps over the lazy dog,0123456789,$((i * 7919))"
+        # yes ends on SIGPIPE once head has enough lines.
+        { yes "$line" || :; } | head -n $((mb * 1024 * 1024 / (${#line} + 1))) >"$dir/$(printf 'b%02d.txt' "$i")"
+    done
+}
+
+# write_scripts DIR EXT MODE OUT_FILE NAME: writes NAME.floor.sh, the command lines the job
+# runs for MODE (none, skip, add, both), one per file, and NAME.naive.sh, the same lines each
+# in a fresh `sh -c`.
+write_scripts() {
+    local dir=$1 ext=$2 mode=$3 out=$4 name=$5 sep=$'\t' first=1 f line
+    [[ $ext == .csv ]] && sep=,
+    : >"$work/$name.floor.sh"
+    : >"$work/$name.naive.sh"
+    for f in "$dir"/*; do
+        local skip=0
+        [[ $mode == skip || $mode == both ]] && ((!first)) && skip=1
+        if [[ $mode == add || $mode == both ]]; then
+            line="lam -s $(quote "$(basename "$f")$sep") $(quote "$f")"
+            ((skip)) && line+=" | tail -n +2"
+        elif ((skip)); then
+            line="tail -n +2 $(quote "$f")"
+        else
+            line="cat $(quote "$f")"
+        fi
+        line+=" >> $(quote "$out")"
+        echo "$line" >>"$work/$name.floor.sh"
+        echo "sh -c $(quote "$line")" >>"$work/$name.naive.sh"
+        first=0
+    done
+}
+
+# same_output OUT_FILE CMD1 CMD2: runs both commands from an empty output file and tells
+# whether they wrote the same bytes, so every comparison below is like for like.
+same_output() {
+    local out=$1
+    rm -f "$out"; sh -c "$2" >/dev/null; mv "$out" "$work/expected"
+    rm -f "$out"; sh -c "$3" >/dev/null
+    if cmp -s "$out" "$work/expected"; then echo "  outputs match"; else echo "  WARNING: outputs differ"; fi
+    rm -f "$out" "$work/expected"
+}
+
+# bench JSON OUT_FILE RUNS NAME CMD NAME CMD ...: hyperfine with the output file removed
+# before every run.
+bench() {
+    local json=$1 out=$2 runs=$3
+    shift 3
+    local args=()
+    while (($#)); do args+=(-n "$1" "$2"); shift 2; done
+    hyperfine --style basic --warmup 1 --runs "$runs" --prepare "rm -f $(quote "$out")" \
+        --export-json "$work/json/$json.json" "${args[@]}"
+}
+
+echo "== generating files in $work"
+make_small "$work/small$small_count" "$small_count"
+[[ $small_count == 200 ]] || make_small "$work/small200" 200
+[[ $small_count == 2000 ]] || make_small "$work/small2000" 2000
+make_big "$work/big" "$big_mb"
+make_big "$work/big1" 1
+
+small=$work/small$small_count
+csv_out=$work/out/OutputFile.csv
+txt_out=$work/out/OutputFile.txt
+
+declare -A options=([none]="" [skip]="--skip-header" [add]="--add-filename"
+                    [both]="--skip-header --add-filename")
+for mode in none skip add both; do
+    echo "== $small_count small files, mode: $mode"
+    write_scripts "$small" .csv "$mode" "$csv_out" "small-$mode"
+    job="$(quote "$combine") --ext .csv ${options[$mode]} $(quote "$small") $(quote "$work/out")"
+    same_output "$csv_out" "$job" "sh $(quote "$work/small-$mode.floor.sh")"
+    bench "small-$mode" "$csv_out" "$runs_small" \
+        marrowind-combine "$job" \
+        "sh script" "sh $(quote "$work/small-$mode.floor.sh")" \
+        "sh -c per file" "sh $(quote "$work/small-$mode.naive.sh")"
+done
+
+echo "== 10 x $big_mb MB files, no options"
+big_files=$(for f in "$work"/big/*; do printf '%s ' "$(quote "$f")"; done)
+job="$(quote "$combine") $(quote "$work/big") $(quote "$work/out")"
+write_scripts "$work/big" .txt none "$txt_out" big-none
+same_output "$txt_out" "$job" "cat $big_files>> $(quote "$txt_out")"
+bench big-none "$txt_out" "$runs_big" \
+    marrowind-combine "$job" \
+    "one cat" "cat $big_files>> $(quote "$txt_out")" \
+    "sh script" "sh $(quote "$work/big-none.floor.sh")"
+
+echo "== 10 x $big_mb MB files, --add-filename"
+write_scripts "$work/big" .txt add "$txt_out" big-add
+job="$(quote "$combine") --add-filename $(quote "$work/big") $(quote "$work/out")"
+same_output "$txt_out" "$job" "sh $(quote "$work/big-add.floor.sh")"
+bench big-add "$txt_out" "$runs_big" \
+    marrowind-combine "$job" \
+    "sh script" "sh $(quote "$work/big-add.floor.sh")"
+
+# max_rss DIR EXT: marrowind-combine's maximum resident set size in KiB for one run.
+max_rss() {
+    rm -f "$work/out/OutputFile$2"
+    /usr/bin/time -f %M -o "$work/rss" "$combine" --ext "$2" "$1" "$work/out" >/dev/null
+    rm -f "$work/out/OutputFile$2"
+    cat "$work/rss"
+}
+echo "== memory"
+{
+    echo "200 small files	$(max_rss "$work/small200" .csv)"
+    echo "2000 small files	$(max_rss "$work/small2000" .csv)"
+    echo "10 x 1 MB	$(max_rss "$work/big1" .txt)"
+    echo "10 x $big_mb MB	$(max_rss "$work/big" .txt)"
+} >"$work/memory.tsv"
+
+echo
+echo "== summary (mean seconds over the runs, ratios of the means)"
+python3 - "$work/json" "$work/memory.tsv" "$small_count" "$big_mb" <<'EOF'
+import json, sys
+folder, memory, small_count, big_mb = sys.argv[1:]
+
+def means(name):
+    with open(f"{folder}/{name}.json") as f:
+        return {r["command"]: (r["mean"], r["stddev"] or 0.0) for r in json.load(f)["results"]}
+
+def fmt(m):
+    return f"{m[0]:.3f} ± {m[1]:.3f}"
+
+print(f"\n{small_count} small CSV files (target: marrowind-combine / sh script <= 1.25)\n")
+print("| mode | marrowind-combine (s) | sh script (s) | sh -c per file (s) "
+      "| marrowind-combine / sh script | sh -c per file / sh script |")
+print("|---|---|---|---|---|---|")
+labels = {"none": "no options", "skip": "--skip-header", "add": "--add-filename",
+          "both": "--skip-header --add-filename"}
+for mode, label in labels.items():
+    m = means(f"small-{mode}")
+    job, floor, naive = m["marrowind-combine"], m["sh script"], m["sh -c per file"]
+    print(f"| {label} | {fmt(job)} | {fmt(floor)} | {fmt(naive)} "
+          f"| {job[0] / floor[0]:.2f} | {naive[0] / floor[0]:.2f} |")
+
+print(f"\n10 files of {big_mb} MB (target, no options: marrowind-combine / one cat <= 1.1)\n")
+print("| mode | marrowind-combine (s) | baseline | baseline (s) | ratio |")
+print("|---|---|---|---|---|")
+for name, label, base in (("big-none", "no options", "one cat"),
+                          ("big-none", "no options", "sh script"),
+                          ("big-add", "--add-filename", "sh script")):
+    m = means(name)
+    job, floor = m["marrowind-combine"], m[base]
+    print(f"| {label} | {fmt(job)} | {base} | {fmt(floor)} | {job[0] / floor[0]:.2f} |")
+m = means("big-none")
+print(f"\nsh script (ten cat lines) / one cat: {m['sh script'][0] / m['one cat'][0]:.2f}"
+      " (the floor of one command per file)")
+
+print("\nmarrowind-combine maximum resident set size (no options)\n")
+print("| input | max RSS (KiB) |")
+print("|---|---|")
+with open(memory) as f:
+    for row in f:
+        what, kib = row.rstrip("\n").split("\t")
+        print(f"| {what} | {kib} |")
+EOF
