@@ -50,6 +50,8 @@ const std::vector<std::string> kLikeAFreshShell = {
     "echo \"${FOO-unset} $(pwd)\" > @F@",
     "cat /dev/null > @F@; exit 9",
     "cat @F@ 2>/dev/null | tail -n +2 >> @F@",
+    "cat /dev/null > /no/such/folder/file", // a redirection that fails
+    "cat < /no/such/file",
 };
 
 TEST_F(ShellTest, EachCommandBehavesAsInAFreshShell)
