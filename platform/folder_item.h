@@ -1,13 +1,16 @@
 #pragma once
 
+#include "platform/object.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
-// A handle on a file or folder that may not exist yet. A default-constructed item is nil:
-// "none" (no folder chosen, no file). Paths are kept as the host's bytes (UTF-8 text on every
-// host we ship for), so any name, including invalid UTF-8, survives unchanged.
-class FolderItem
+// A handle on a file or folder that may not exist yet (held in a Variant, it is an object).
+// A default-constructed item is nil: "none" (no folder chosen, no file). Paths are kept as the
+// host's bytes (UTF-8 text on every host we ship for), so any name, including invalid UTF-8,
+// survives unchanged.
+class FolderItem : public Object
 {
 public:
     FolderItem() = default;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/variant.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <vector>
+
+// A map from Variant keys to Variant values that enumerates its keys in the order they were
+// first set. String keys are equal ignoring letter case; keys of different kinds never are;
+// object keys are equal when they are the same object.
+class Dictionary : public Object
+{
+public:
+    int Count() const { return int(m_entries.size()); }
+    // The key at index (0-based, in insertion order); nil when index is out of range.
+    Variant Key(int index) const;
+    bool HasKey(const Variant& key) const;
+    // The value under key; nil when there is none.
+    Variant Value(const Variant& key) const;
+    // Sets the value under key; a key already present keeps its place (and its first spelling).
+    void SetValue(const Variant& key, const Variant& value);
+
+private:
+    static QString lookupKey(const Variant& key);
+
+    std::vector<std::pair<Variant, Variant>> m_entries;
+    QHash<QString, size_t> m_index;
+};
+
+// Values in order, counted from 1.
+class Collection : public Object
+{
+public:
+    int Count() const { return int(m_items.size()); }
+    // The item at index (1-based); nil when index is out of range.
+    Variant Item(int index) const;
+    void Add(const Variant& value) { m_items.push_back(value); }
+
+private:
+    std::vector<Variant> m_items;
+};
+
+// A block of bytes.
+class MemoryBlock : public Object
+{
+public:
+    MemoryBlock() = default;
+    explicit MemoryBlock(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};

@@ -1,0 +1,23 @@
+#include "platform/date.h"
+
+Date::Date(const QDateTime& moment) : m_moment(moment.toUTC()) {}
+
+Date Date::fromSecondsSinceEpoch(qint64 seconds)
+{
+    return Date(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC));
+}
+
+QString Date::text() const
+{
+    return m_moment.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
+}
+
+bool Date::fromText(const QString& text, Date& date)
+{
+    // A moment without an offset would be read as local time; ours always carry one.
+    const QDateTime moment = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
+    if (!moment.isValid() || moment.timeSpec() == Qt::LocalTime)
+        return false;
+    date = Date(moment);
+    return true;
+}

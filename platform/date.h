@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// A moment in time. Its text form is UTC in the form property lists use,
+// "yyyy-MM-ddTHH:mm:ssZ"; fractions of a second are not part of it.
+class Date
+{
+public:
+    Date() = default; // the start of 1970, UTC
+    explicit Date(const QDateTime& moment);
+    static Date fromSecondsSinceEpoch(qint64 seconds);
+
+    const QDateTime& moment() const { return m_moment; }
+    QString text() const;
+    // Reads the text form, or ISO 8601 with an offset ("2024-05-01T10:00:00+02:00") or with
+    // fractions of a second. Answers false, leaving date alone, on any other text.
+    static bool fromText(const QString& text, Date& date);
+
+    bool operator==(const Date& other) const { return m_moment == other.m_moment; }
+
+private:
+    QDateTime m_moment = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+};
