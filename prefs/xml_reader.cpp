@@ -1,0 +1,194 @@
+#include "prefs/xml_dictionary.h"
+
+#include "prefs/xml_text_forms.h"
+
+#include <QFile>
+#include <sstream>
+#include <vector>
+
+namespace XMLDictionary {
+
+namespace {
+
+// Whitespace-only text is kept so that element text reads exactly as written; comments and
+// processing instructions are kept so that they read as their markup inside a value.
+constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi;
+
+// The element's name in lower case: names are compared without regard to letter case.
+std::string lowerName(pugi::xml_node node)
+{
+    std::string name = node.name();
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return name;
+}
+
+double versionOf(pugi::xml_node root)
+{
+    return XMLTextForms::leadingNumber(QString::fromUtf8(root.attribute("version").value()));
+}
+
+// True when no element lies more than kMaxDepth elements deep, the root counting as one;
+// walks without recursion.
+bool shallowEnough(pugi::xml_node root)
+{
+    std::vector<std::pair<pugi::xml_node, int>> pending{{root, 1}};
+    while (!pending.empty()) {
+        const auto [element, depth] = pending.back();
+        pending.pop_back();
+        if (depth > kMaxDepth)
+            return false;
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element)
+                pending.emplace_back(child, depth + 1);
+        }
+    }
+    return true;
+}
+
+Variant folderFromSaveInfo(const QByteArray& saveInfo)
+{
+    const std::string path(saveInfo.constData(), size_t(saveInfo.size()));
+    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos)
+        return {};
+    auto item = std::make_shared<FolderItem>(GetFolderItem(path));
+    return item->Exists() ? Variant(item) : Variant();
+}
+
+void requireDictionary(const std::shared_ptr<Dictionary>& dictionary)
+{
+    if (!dictionary)
+        throw NilObjectException("XMLDictionary: the dictionary is nil");
+}
+
+bool loadDocument(const std::shared_ptr<Dictionary>& dictionary, const void* data, size_t size,
+                  pugi::xml_encoding encoding)
+{
+    requireDictionary(dictionary);
+    pugi::xml_document document;
+    if (!document.load_buffer(data, size, kParseOptions, encoding))
+        return false;
+    return LoadXML(dictionary, document);
+}
+
+} // namespace
+
+QString NodeContents(pugi::xml_node node)
+{
+    QString contents;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata) {
+            contents += QString::fromUtf8(child.value());
+        } else {
+            std::ostringstream markup;
+            child.print(markup, "", pugi::format_raw, pugi::encoding_utf8);
+            contents += QString::fromStdString(markup.str());
+        }
+    }
+    return contents;
+}
+
+void ParseXML(pugi::xml_node node, const Variant& container)
+{
+    Variant pendingKey;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        const std::string name = lowerName(c);
+        if (pendingKey.isNil() && name == "key") {
+            pendingKey = NodeContents(c);
+            continue;
+        }
+        auto store = [&](const Variant& value) { StoreValue(pendingKey, value, container); };
+        // Containers are read element by element; every other value from its text.
+        const bool isContainer = name == "dict" || name == "array";
+        const QString t = isContainer ? QString() : NodeContents(c);
+        if (name == "null") {
+            store(Variant());
+        } else if (name == "integer") {
+            store(XMLTextForms::integerFromText(t));
+        } else if (name == "real") {
+            store(XMLTextForms::realFromText(t));
+        } else if (name == "date") {
+            Date date;
+            store(Date::fromText(t, date) ? Variant(date) : Variant());
+        } else if (name == "string") {
+            store(t);
+        } else if (name == "dict") {
+            // A Dictionary already under the key takes the entries in; anything else is
+            // replaced.
+            auto inner = StorageByKey(container, pendingKey).objectAs<Dictionary>();
+            if (!inner)
+                inner = std::make_shared<Dictionary>();
+            ParseXML(c, Variant(inner));
+            store(Variant(inner));
+        } else if (name == "array") {
+            auto items = std::make_shared<Collection>();
+            ParseXML(c, Variant(items));
+            store(Variant(items));
+        } else if (name == "data") {
+            store(Variant(std::make_shared<MemoryBlock>(XMLTextForms::bytesFromBase64(t))));
+        } else if (name == "file") {
+            store(folderFromSaveInfo(XMLTextForms::bytesFromBase64(t)));
+        } else if (name == "true") {
+            store(true);
+        } else if (name == "false") {
+            store(false);
+        } else if (name == "color") {
+            store(XMLTextForms::colorFromText(t));
+        }
+        // Whatever c was, its key has been used up.
+        pendingKey = Variant();
+    }
+}
+
+bool LoadXML(const std::shared_ptr<Dictionary>& dictionary, const pugi::xml_document& document)
+{
+    requireDictionary(dictionary);
+    const pugi::xml_node root = document.document_element();
+    if (!root)
+        throw NilObjectException("XMLDictionary: the document has no root element");
+    if (!shallowEnough(root))
+        return false;
+    if (lowerName(root) != "plist") {
+        if (versionOf(root) > 1.1)
+            return false;
+        ParseXML(root, Variant(dictionary));
+        return true;
+    }
+    pugi::xml_node first = root.first_child();
+    while (first && first.type() != pugi::node_element)
+        first = first.next_sibling();
+    if (!first || lowerName(first) != "dict" || versionOf(root) > 1.0)
+        return false;
+    ParseXML(first, Variant(dictionary));
+    return true;
+}
+
+bool LoadXML(const std::shared_ptr<Dictionary>& dictionary, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return loadDocument(dictionary, bytes.constData(), size_t(bytes.size()), pugi::encoding_utf8);
+}
+
+bool LoadXMLBytes(const std::shared_ptr<Dictionary>& dictionary, const QByteArray& bytes)
+{
+    return loadDocument(dictionary, bytes.constData(), size_t(bytes.size()), pugi::encoding_auto);
+}
+
+bool LoadXML(const std::shared_ptr<Dictionary>& dictionary, const FolderItem& file)
+{
+    requireDictionary(dictionary);
+    if (file.isNil())
+        throw NilObjectException("XMLDictionary: the file is nil");
+    const std::string path = file.path().string();
+    QFile in(QString::fromUtf8(path.data(), qsizetype(path.size())));
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    return LoadXMLBytes(dictionary, in.readAll());
+}
+
+} // namespace XMLDictionary
