@@ -60,7 +60,7 @@ MsgBoxRecorder::~MsgBoxRecorder()
 }
 
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         const fs::path& workingDirectory)
+                         const fs::path& workingDirectory, const fs::path& input)
 {
     TempDir capture;
     const fs::path outPath = capture / "out";
@@ -75,7 +75,8 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : input.c_str(),
+                                     O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
     posix_spawn_file_actions_addclose(&actions, 3); // whatever the test program has open there

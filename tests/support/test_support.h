@@ -49,8 +49,10 @@ struct ProgramResult
     std::string err;
 };
 
-// Runs program with arguments, standard input empty, and collects its output and exit code.
+// Runs program with arguments and collects its output and exit code. Standard input is the
+// file input, or empty when none is given.
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::filesystem::path& workingDirectory = {});
+                         const std::filesystem::path& workingDirectory = {},
+                         const std::filesystem::path& input = {});
 
 } // namespace testing_support

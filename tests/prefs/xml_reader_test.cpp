@@ -1,0 +1,1127 @@
+#include "prefs/xml_dictionary.h"
+
+#include "platform/containers.h"
+#include "platform/folder_item.h"
+#include "tests/support/test_support.h"
+
+#include <cfloat>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+// Failure messages show Strings as text.
+static void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+const double kInf = std::numeric_limits<double>::infinity();
+
+QString q(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+std::string xmldict(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xmldict version=\"1.1\">" + body +
+           "</xmldict>\n";
+}
+
+std::string plist(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body +
+           "</dict></plist>\n";
+}
+
+// A dictionary that already holds entries, to show what a load keeps, replaces or leaves alone.
+std::shared_ptr<Dictionary> prefilled()
+{
+    auto d = std::make_shared<Dictionary>();
+    d->SetValue("keep", "old");
+    d->SetValue("k", Variant(int32_t(99)));
+    return d;
+}
+
+void expectPrefilledUnchanged(const Dictionary& d)
+{
+    EXPECT_EQ(d.Count(), 2);
+    EXPECT_EQ(d.Value("keep").toString(), QStringLiteral("old"));
+    EXPECT_EQ(d.Value("k").type(), Variant::TypeInteger);
+    EXPECT_EQ(d.Value("k").toInteger(), 99);
+}
+
+// Reads an xmldict document holding body and answers the value under key "v".
+Variant readValue(const std::string& body)
+{
+    auto d = std::make_shared<Dictionary>();
+    EXPECT_TRUE(XMLDictionary::LoadXML(d, q(xmldict("<key>v</key>" + body)))) << body;
+    EXPECT_TRUE(d->HasKey("v")) << body;
+    return d->Value("v");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dialects, versions and documents that are refused
+
+TEST(XmlReaderDocument, DialectsVersionsAndRefusedTexts)
+{
+    const std::string kEntry = "<key>k</key><integer>1</integer>";
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"xmldict 1.1", "<xmldict version=\"1.1\">" + kEntry + "</xmldict>", true},
+        {"xmldict 1.0", "<xmldict version=\"1.0\">" + kEntry + "</xmldict>", true},
+        {"xmldict without version", "<xmldict>" + kEntry + "</xmldict>", true},
+        {"xmldict version without a number", "<xmldict version=\"new\">" + kEntry + "</xmldict>",
+         true},
+        {"xmldict 1.10 is 1.1", "<xmldict version=\"1.10\">" + kEntry + "</xmldict>", true},
+        {"xmldict 1.2", "<xmldict version=\"1.2\">" + kEntry + "</xmldict>", false},
+        {"xmldict 2", "<xmldict version=\"2\">" + kEntry + "</xmldict>", false},
+        {"another root name is xmldict", "<settings version=\"1.1\">" + kEntry + "</settings>",
+         true},
+        {"another root name, version 1.2", "<settings version=\"1.2\">" + kEntry + "</settings>",
+         false},
+        {"XMLDICT in capitals", "<XMLDICT version=\"1.1\">" + kEntry + "</XMLDICT>", true},
+        {"plist 1.0", "<plist version=\"1.0\"><dict>" + kEntry + "</dict></plist>", true},
+        {"plist without version", "<plist><dict>" + kEntry + "</dict></plist>", true},
+        {"plist 1.1", "<plist version=\"1.1\"><dict>" + kEntry + "</dict></plist>", false},
+        {"PLIST in capitals is a plist",
+         "<PLIST version=\"1.0\">\n<dict>" + kEntry + "</dict></PLIST>", true},
+        {"PLIST in capitals needs its dict", "<PLIST version=\"1.0\">" + kEntry + "</PLIST>",
+         false},
+        {"Plist in mixed case keeps the plist version",
+         "<Plist version=\"1.1\"><dict>" + kEntry + "</dict></Plist>", false},
+        {"plist: whitespace, comment, instruction and text before the dict",
+         "<plist version=\"1.0\">\n\t<!-- c --><?pi x?>text\n<dict>" + kEntry + "</dict></plist>",
+         true},
+        {"plist: elements after the dict are not read",
+         "<plist version=\"1.0\"><dict>" + kEntry +
+             "</dict><dict><key>later</key><integer>2</integer></dict>"
+             "<key>later</key><integer>3</integer></plist>",
+         true},
+        {"plist: root holds only whitespace", "<plist version=\"1.0\">\n\t \n</plist>", false},
+        {"plist: empty root", "<plist version=\"1.0\"/>", false},
+        {"plist: array first",
+         "<plist version=\"1.0\"><array><integer>1</integer></array><dict>" + kEntry +
+             "</dict></plist>",
+         false},
+        {"plist: entries straight in the root", "<plist version=\"1.0\">" + kEntry + "</plist>",
+         false},
+        {"not well-formed: unclosed root", "<xmldict version=\"1.1\">" + kEntry, false},
+        {"not well-formed: mismatched end tag", "<xmldict>" + kEntry + "</dict>", false},
+        {"not well-formed: unquoted attribute", "<xmldict version=1.1>" + kEntry + "</xmldict>",
+         false},
+        {"not well-formed: plain text", "key k integer 1", false},
+        {"empty text", "", false},
+        {"whitespace only", " \n\t\r\n ", false},
+        {"declaration only", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", false},
+        {"comment only", "<!-- <xmldict>" + kEntry + "</xmldict> -->", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = prefilled();
+        EXPECT_EQ(XMLDictionary::LoadXML(d, q(c.text)), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(d->Count(), 2); // nothing else was read
+            EXPECT_EQ(d->Value("keep").toString(), QStringLiteral("old"));
+            EXPECT_EQ(d->Value("k").toInteger(), 1);
+        } else {
+            expectPrefilledUnchanged(*d);
+        }
+    }
+}
+
+TEST(XmlReaderDocument, TextFormIsNotDecodedAgain)
+{
+    // The text is already characters: a declaration naming another encoding must not make the
+    // reader decode it a second time.
+    auto d = std::make_shared<Dictionary>();
+    EXPECT_TRUE(XMLDictionary::LoadXML(
+        d, QString::fromUtf8("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                             "<xmldict><key>s</key><string>café ☕</string></xmldict>")));
+    EXPECT_EQ(d->Value("s").toString(), QString::fromUtf8("café ☕"));
+}
+
+TEST(XmlReaderDocument, BytesAreDecodedAsTheDocumentSays)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8", QByteArray("<xmldict><key>s</key><string>caf\xc3\xa9</string></xmldict>")},
+        {"UTF-8 with a byte order mark",
+         QByteArray("\xef\xbb\xbf<xmldict><key>s</key><string>caf\xc3\xa9</string></xmldict>")},
+        {"ISO-8859-1 declared", QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                                           "<xmldict><key>s</key><string>caf\xe9</string>"
+                                           "</xmldict>")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = std::make_shared<Dictionary>();
+        EXPECT_TRUE(XMLDictionary::LoadXMLBytes(d, c.bytes));
+        EXPECT_EQ(d->Value("s").toString(), QString::fromUtf8("café"));
+    }
+}
+
+TEST(XmlReaderDocument, NilObjectsAreRefused)
+{
+    const QString text = q(xmldict("<key>k</key><integer>1</integer>"));
+    const std::shared_ptr<Dictionary> nilDictionary;
+    TempDir dir;
+    writeFile(dir / "settings.xml", text.toStdString());
+    pugi::xml_document parsed;
+    ASSERT_TRUE(parsed.load_string(text.toUtf8().constData()));
+
+    EXPECT_THROW(XMLDictionary::LoadXML(nilDictionary, text), NilObjectException);
+    EXPECT_THROW(XMLDictionary::LoadXMLBytes(nilDictionary, text.toUtf8()), NilObjectException);
+    EXPECT_THROW(XMLDictionary::LoadXML(nilDictionary, FolderItem(dir / "settings.xml")),
+                 NilObjectException);
+    EXPECT_THROW(XMLDictionary::LoadXML(nilDictionary, parsed), NilObjectException);
+
+    auto d = prefilled();
+    EXPECT_THROW(XMLDictionary::LoadXML(d, FolderItem()), NilObjectException);
+
+    const pugi::xml_document empty;
+    EXPECT_THROW(XMLDictionary::LoadXML(d, empty), NilObjectException);
+    pugi::xml_document commentOnly;
+    commentOnly.append_child(pugi::node_comment).set_value("no root");
+    EXPECT_THROW(XMLDictionary::LoadXML(d, commentOnly), NilObjectException);
+    expectPrefilledUnchanged(*d);
+}
+
+TEST(XmlReaderDocument, ParsedDocumentForm)
+{
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(
+        "<plist version=\"1.0\"><dict><key>k</key><integer>1</integer></dict></plist>"));
+    auto d = prefilled();
+    EXPECT_TRUE(XMLDictionary::LoadXML(d, document));
+    EXPECT_EQ(d->Value("k").toInteger(), 1);
+    EXPECT_EQ(d->Value("keep").toString(), QStringLiteral("old"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+TEST(XmlReaderFile, WhatCanAndCannotBeRead)
+{
+    TempDir dir;
+    fs::create_directory(dir / "folder");
+    writeFile(dir / "blank.xml", " \n\t\n");
+    writeFile(dir / "empty.xml", "");
+    writeFile(dir / "broken.xml", "<xmldict><key>k</key><integer>1</integer>");
+    writeFile(dir / "good.xml", xmldict("<key>k</key><integer>1</integer>"));
+    writeFile(dir / "good.plist", plist("<key>k</key><integer>1</integer>"));
+    struct Case
+    {
+        const char* name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"missing.xml", false}, {"folder", false},  {"blank.xml", false}, {"empty.xml", false},
+        {"broken.xml", false},  {"good.xml", true}, {"good.plist", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = prefilled();
+        EXPECT_EQ(XMLDictionary::LoadXML(d, FolderItem(dir / c.name)), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(d->Value("k").toInteger(), 1);
+            EXPECT_EQ(d->Value("keep").toString(), QStringLiteral("old"));
+        } else {
+            expectPrefilledUnchanged(*d);
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing.xml"));
+}
+
+TEST(XmlReaderFile, NonAsciiContent)
+{
+    TempDir dir;
+    writeFile(dir / "settings.xml", xmldict("<key>ключ</key><string>café ☕ 日本 😀</string>"));
+    auto d = std::make_shared<Dictionary>();
+    EXPECT_TRUE(XMLDictionary::LoadXML(d, FolderItem(dir / "settings.xml")));
+    EXPECT_EQ(d->Value(QString::fromUtf8("ключ")).toString(), QString::fromUtf8("café ☕ 日本 😀"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pairing keys with values
+
+struct Entry
+{
+    const char* key;
+    Variant value;
+};
+
+void expectEntries(const Dictionary& d, const std::vector<Entry>& entries)
+{
+    EXPECT_EQ(d.Count(), int(entries.size()));
+    for (const Entry& e : entries) {
+        EXPECT_TRUE(d.HasKey(QString::fromUtf8(e.key))) << '"' << e.key << '"';
+        EXPECT_EQ(d.Value(QString::fromUtf8(e.key)), e.value) << '"' << e.key << '"';
+    }
+}
+
+TEST(XmlReaderPairing, KeysMeetTheirValues)
+{
+    const Variant one(int32_t(1)), two(int32_t(2)), three(int32_t(3));
+    struct Case
+    {
+        const char* what;
+        std::string body;
+        std::vector<Entry> expected;
+    };
+    const Case cases[] = {
+        {"plain pairs",
+         "<key>a</key><integer>1</integer><key>b</key><integer>2</integer>",
+         {{"a", one}, {"b", two}}},
+        {"value without a key is dropped",
+         "<integer>1</integer><key>b</key><integer>2</integer>",
+         {{"b", two}}},
+        {"key without a value is dropped",
+         "<key>a</key><integer>1</integer><key>b</key>",
+         {{"a", one}}},
+        {"two keys in a row lose the value after them",
+         "<key>a</key><key>b</key><integer>1</integer><key>c</key><integer>3</integer>",
+         {{"c", three}}},
+        {"a key twice: the later value wins",
+         "<key>a</key><integer>1</integer><key>a</key><integer>2</integer>",
+         {{"a", two}}},
+        {"a key twice in another letter case: the later value wins",
+         "<key>Name</key><integer>1</integer><key>NAME</key><integer>2</integer>",
+         {{"name", two}}},
+        {"comment, instruction and whitespace keep the key",
+         "<key>a</key>\n\t<!-- note -->\n<?pi x?>\n\t<integer>1</integer>",
+         {{"a", one}}},
+        {"text and CDATA between key and value keep the key",
+         "<key>a</key>stray text<![CDATA[stray]]><integer>1</integer>",
+         {{"a", one}}},
+        {"an unknown element uses up the key",
+         "<key>a</key><unknown>1</unknown><integer>1</integer><key>b</key><integer>2</integer>",
+         {{"b", two}}},
+        {"attributes on value elements are ignored",
+         "<key>a</key><integer base=\"16\">1</integer>",
+         {{"a", one}}},
+        {"null stores nil under its key", "<key>a</key><null/>", {{"a", Variant()}}},
+        {"empty key is a key",
+         "<key></key><integer>1</integer><key/><integer>2</integer>",
+         {{"", two}}},
+        {"key text keeps its whitespace", "<key> a </key><integer>1</integer>", {{" a ", one}}},
+        {"an empty container", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = std::make_shared<Dictionary>();
+        EXPECT_TRUE(XMLDictionary::LoadXML(d, q(xmldict(c.body))));
+        expectEntries(*d, c.expected);
+
+        // The same rules hold inside a plist's dict and inside a nested dict.
+        auto p = std::make_shared<Dictionary>();
+        EXPECT_TRUE(XMLDictionary::LoadXML(p, q(plist(c.body))));
+        expectEntries(*p, c.expected);
+
+        auto n = std::make_shared<Dictionary>();
+        EXPECT_TRUE(
+            XMLDictionary::LoadXML(n, q(xmldict("<key>n</key><dict>" + c.body + "</dict>"))));
+        if (const auto inner = n->Value("n").objectAs<Dictionary>())
+            expectEntries(*inner, c.expected);
+        else
+            ADD_FAILURE() << "no nested Dictionary";
+    }
+}
+
+TEST(XmlReaderPairing, ArraysAppendEveryValueAndIgnoreKeys)
+{
+    const Variant list = readValue("<array>"
+                                   "<integer>1</integer>"
+                                   "<key>k</key><integer>2</integer>"
+                                   "<key>x</key><key>y</key><integer>3</integer>"
+                                   "<unknown/>"
+                                   "<!-- c --><integer>4</integer>"
+                                   "<null/>"
+                                   "<array><string>in</string></array>"
+                                   "<key>d</key><dict><key>a</key><true/></dict>"
+                                   "</array>");
+    const auto items = list.objectAs<Collection>();
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->Count(), 7);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(items->Item(i), Variant(int32_t(i))) << i;
+    EXPECT_TRUE(items->Item(5).isNil());
+    const auto inner = items->Item(6).objectAs<Collection>();
+    ASSERT_TRUE(inner);
+    ASSERT_EQ(inner->Count(), 1);
+    EXPECT_EQ(inner->Item(1).toString(), QStringLiteral("in"));
+    const auto dict = items->Item(7).objectAs<Dictionary>();
+    ASSERT_TRUE(dict);
+    expectEntries(*dict, {{"a", Variant(true)}});
+}
+
+TEST(XmlReaderPairing, ElementNamesIgnoreLetterCase)
+{
+    auto d = std::make_shared<Dictionary>();
+    EXPECT_TRUE(
+        XMLDictionary::LoadXML(d, q(xmldict("<KEY>s</KEY><STRING>text</STRING>"
+                                            "<Key>i</Key><INTEGER>5</INTEGER>"
+                                            "<kEY>r</kEY><Real>2.5</Real>"
+                                            "<key>t</key><TRUE/>"
+                                            "<key>f</key><False/>"
+                                            "<key>n</key><NULL/>"
+                                            "<key>c</key><COLOR>#FF</COLOR>"
+                                            "<key>b</key><DATA>SGVsbG8=</DATA>"
+                                            "<key>w</key><DATE>2024-05-01T12:00:00Z</DATE>"
+                                            "<key>a</key><Array><Integer>1</Integer></Array>"
+                                            "<key>d</key><Dict><KEY>x</KEY><String>y</String>"
+                                            "</Dict>"))));
+    EXPECT_EQ(d->Count(), 11);
+    EXPECT_EQ(d->Value("s").toString(), QStringLiteral("text"));
+    EXPECT_EQ(d->Value("i"), Variant(int32_t(5)));
+    EXPECT_EQ(d->Value("r"), Variant(2.5));
+    EXPECT_EQ(d->Value("t"), Variant(true));
+    EXPECT_EQ(d->Value("f"), Variant(false));
+    EXPECT_TRUE(d->HasKey("n"));
+    EXPECT_TRUE(d->Value("n").isNil());
+    EXPECT_EQ(d->Value("c"), Variant(Color{255}));
+    ASSERT_TRUE(d->Value("b").objectAs<MemoryBlock>());
+    EXPECT_EQ(d->Value("b").objectAs<MemoryBlock>()->bytes(), QByteArray("Hello"));
+    EXPECT_EQ(d->Value("w"), Variant(Date::fromSecondsSinceEpoch(1714564800)));
+    ASSERT_TRUE(d->Value("a").objectAs<Collection>());
+    EXPECT_EQ(d->Value("a").objectAs<Collection>()->Item(1), Variant(int32_t(1)));
+    ASSERT_TRUE(d->Value("d").objectAs<Dictionary>());
+    EXPECT_EQ(d->Value("d").objectAs<Dictionary>()->Value("x").toString(), QStringLiteral("y"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Merging into what the dictionary already holds
+
+TEST(XmlReaderMerge, DictEntriesMergeRecursivelyOtherEntriesReplace)
+{
+    auto d = std::make_shared<Dictionary>();
+    auto inner = std::make_shared<Dictionary>();
+    auto deep = std::make_shared<Dictionary>();
+    deep->SetValue("x", Variant(int32_t(1)));
+    inner->SetValue("a", Variant(int32_t(1)));
+    inner->SetValue("b", Variant(int32_t(2)));
+    inner->SetValue("deep", Variant(deep));
+    auto oldList = std::make_shared<Collection>();
+    oldList->Add(Variant(int32_t(1)));
+    oldList->Add(Variant(int32_t(2)));
+    d->SetValue("inner", Variant(inner));
+    d->SetValue("list", Variant(oldList));
+    d->SetValue("number", Variant(int32_t(5)));
+    d->SetValue("gone", Variant(std::make_shared<Dictionary>()));
+    d->SetValue("untouched", "stays");
+
+    EXPECT_TRUE(XMLDictionary::LoadXML(
+        d, q(xmldict("<key>inner</key><dict>"
+                     "<key>b</key><integer>20</integer>"
+                     "<key>c</key><integer>30</integer>"
+                     "<key>deep</key><dict><key>y</key><integer>2</integer></dict>"
+                     "</dict>"
+                     "<key>list</key><array><integer>9</integer></array>"
+                     "<key>number</key><dict><key>z</key><integer>3</integer></dict>"
+                     "<key>gone</key><string>replaced</string>"))));
+
+    EXPECT_EQ(d->Count(), 5);
+    // The Dictionary already there takes the entries in: the same object, old keys kept.
+    EXPECT_EQ(d->Value("inner").objectAs<Dictionary>(), inner);
+    expectEntries(*inner, {{"a", Variant(int32_t(1))},
+                           {"b", Variant(int32_t(20))},
+                           {"c", Variant(int32_t(30))},
+                           {"deep", Variant(deep)}});
+    expectEntries(*deep, {{"x", Variant(int32_t(1))}, {"y", Variant(int32_t(2))}});
+
+    // An array replaces the old Collection; it is not appended to.
+    const auto list = d->Value("list").objectAs<Collection>();
+    ASSERT_TRUE(list);
+    EXPECT_NE(list, oldList);
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->Item(1), Variant(int32_t(9)));
+    EXPECT_EQ(oldList->Count(), 2);
+
+    // A dict replaces a value that is not a Dictionary, and a string replaces a Dictionary.
+    const auto number = d->Value("number").objectAs<Dictionary>();
+    ASSERT_TRUE(number);
+    expectEntries(*number, {{"z", Variant(int32_t(3))}});
+    EXPECT_EQ(d->Value("gone").toString(), QStringLiteral("replaced"));
+    EXPECT_EQ(d->Value("untouched").toString(), QStringLiteral("stays"));
+}
+
+TEST(XmlReaderMerge, TwoDictsUnderOneKeyMerge)
+{
+    auto d = std::make_shared<Dictionary>();
+    EXPECT_TRUE(
+        XMLDictionary::LoadXML(d, q(xmldict("<key>d</key><dict><key>a</key><integer>1</integer>"
+                                            "<key>b</key><integer>2</integer></dict>"
+                                            "<key>d</key><dict><key>b</key><integer>3</integer>"
+                                            "<key>c</key><integer>4</integer></dict>"
+                                            "<key>l</key><array><integer>1</integer></array>"
+                                            "<key>l</key><array><integer>2</integer></array>"))));
+    const auto merged = d->Value("d").objectAs<Dictionary>();
+    ASSERT_TRUE(merged);
+    expectEntries(
+        *merged,
+        {{"a", Variant(int32_t(1))}, {"b", Variant(int32_t(3))}, {"c", Variant(int32_t(4))}});
+    const auto list = d->Value("l").objectAs<Collection>();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->Item(1), Variant(int32_t(2)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text forms of values
+
+TEST(XmlReaderTextForms, Integers)
+{
+    struct Case
+    {
+        std::string text;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"42", 42},
+        {"-7", -7},
+        {"+5", 5},
+        {"007", 7},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"0x1F", 0},
+        {" 42", 42},
+        {"\n\t\t42\n\t", 42},
+        {"1e3", 1000},
+        {"12.9", 12},   // the fraction is dropped, not rounded
+        {"-12.9", -12}, // toward zero
+        {".5", 0},
+        {"2147483647", kIntMax},
+        {"-2147483648", kIntMin},
+        {"2147483648", kIntMax},
+        {"-99999999999", kIntMin},
+        {"1e10", kIntMax},
+        {"1e400", kIntMax},
+        {"-1e400", kIntMin},
+        {"1" + std::string(400, '0'), kIntMax},
+    };
+    for (const Case& c : cases) {
+        const Variant v = readValue("<integer>" + c.text + "</integer>");
+        EXPECT_EQ(v.type(), Variant::TypeInteger) << '"' << c.text << '"';
+        EXPECT_EQ(v.toInteger(), c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST(XmlReaderTextForms, Reals)
+{
+    struct Case
+    {
+        std::string text;
+        double expected;
+    };
+    const Case cases[] = {
+        {"3.25", 3.25},       {".5", 0.5},       {"-.25", -0.25},  {"3.0", 3.0},   {"7", 7.0},
+        {"1.5xyz", 1.5},      {"abc", 0.0},      {"", 0.0},        {"  2.5", 2.5}, {"1E3", 1000.0},
+        {"-2.5e-3", -0.0025}, {"1e300", 1e300},  {"1e-05", 1e-05}, {"inf", kInf},  {"-inf", -kInf},
+        {"1e400", kInf},      {"-1e400", -kInf},
+    };
+    for (const Case& c : cases) {
+        const Variant v = readValue("<real>" + c.text + "</real>");
+        EXPECT_EQ(v.type(), Variant::TypeDouble) << '"' << c.text << '"';
+        EXPECT_EQ(v.toDouble(), c.expected) << '"' << c.text << '"';
+    }
+    const Variant nan = readValue("<real>nan</real>");
+    EXPECT_EQ(nan.type(), Variant::TypeDouble);
+    EXPECT_TRUE(std::isnan(nan.toDouble()));
+}
+
+TEST(XmlReaderTextForms, Colors)
+{
+    struct Case
+    {
+        std::string text;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"#FF", 0xFF},
+        {"#ff", 0xFF},
+        {"#0", 0},
+        {"#FFFFFF", 0xFFFFFF},
+        {"#1a2B3c", 0x1A2B3C},
+        {"#FF0000", 0xFF0000},
+        {"FF", 0xF}, // the first character is skipped whatever it is
+        {"#", 0},
+    };
+    for (const Case& c : cases) {
+        const Variant v = readValue("<color>" + c.text + "</color>");
+        EXPECT_EQ(v.type(), Variant::TypeColor) << '"' << c.text << '"';
+        EXPECT_EQ(v.toColor().rgb, c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST(XmlReaderTextForms, DataSkipsCharactersOutsideTheAlphabet)
+{
+    struct Case
+    {
+        std::string text;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"SGVsbG8=", "Hello"},
+        {"\n\tSGVs\n\tbG8=\n\t", "Hello"},
+        {"\r\n  SGVs\r\n  bG8=\r\n", "Hello"},
+        {"SG!V*s b?G8=", "Hello"},
+        {"AP8=", QByteArray("\x00\xff", 2)},
+        {"", QByteArray()},
+        {"\n\t\n", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        const Variant v = readValue("<data>" + c.text + "</data>");
+        if (const auto block = v.objectAs<MemoryBlock>())
+            EXPECT_EQ(block->bytes(), c.expected) << '"' << c.text << '"';
+        else
+            ADD_FAILURE() << "no MemoryBlock for \"" << c.text << '"';
+    }
+}
+
+TEST(XmlReaderTextForms, StringsReadExactly)
+{
+    struct Case
+    {
+        const char* what;
+        std::string content;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"plain", "Marrowind", "Marrowind"},
+        {"empty", "", ""},
+        {"leading and trailing spaces", " two words ", " two words "},
+        {"line breaks and tabs around", "\n\t line\n\tnext \n", "\n\t line\n\tnext \n"},
+        {"whitespace only", " \t \n ", " \t \n "},
+        {"entities", "a &amp; b &lt;c&gt; &quot;&apos;&#65;&#x263A;", "a & b <c> \"'A\u263a"},
+        {"non-ASCII", "café ☕ 日本 😀", "café ☕ 日本 😀"},
+        {"CDATA section", "<![CDATA[a<b & c]]>", "<![CDATA[a<b & c]]>"},
+        {"text around CDATA", "x <![CDATA[y]]> z", "x <![CDATA[y]]> z"},
+        {"comment", "x<!-- note -->y", "x<!-- note -->y"},
+        {"processing instruction", "x<?pi data?>y", "x<?pi data?>y"},
+        {"child element", "x<b>bold</b>y", "x<b>bold</b>y"},
+        {"child element with an escaped character", "<b>&amp;</b>", "<b>&amp;</b>"},
+        {"carriage returns written as references", "a&#13;&#10;b&#13;c", "a\r\nb\rc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Variant v = readValue("<string>" + c.content + "</string>");
+        EXPECT_EQ(v.type(), Variant::TypeString);
+        EXPECT_EQ(v.toString(), q(c.expected)); // letter case matters here
+        // A String in a plist reads the same way.
+        auto d = std::make_shared<Dictionary>();
+        EXPECT_TRUE(
+            XMLDictionary::LoadXML(d, q(plist("<key>v</key><string>" + c.content + "</string>"))));
+        EXPECT_EQ(d->Value("v").toString(), q(c.expected));
+    }
+}
+
+TEST(XmlReaderTextForms, StringCaseIsKept)
+{
+    // Strings compare ignoring case in the program, so check the exact characters.
+    const Variant v = readValue("<string>MiXeD</string>");
+    EXPECT_EQ(v.toString().toStdString(), "MiXeD");
+}
+
+TEST(XmlReaderTextForms, Dates)
+{
+    struct Case
+    {
+        std::string text;
+        bool readable;
+        qint64 secondsSinceEpoch;
+    };
+    const Case cases[] = {
+        {"2024-05-01T12:00:00Z", true, 1714564800},
+        {"2024-05-01T12:00:00+02:00", true, 1714557600},
+        {"2024-05-01T12:00:00-05:30", true, 1714584600},
+        {"1970-01-01T00:00:00Z", true, 0},
+        {"not a date", false, 0},
+        {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto d = std::make_shared<Dictionary>();
+        d->SetValue("v", "before"); // an unreadable date still replaces it, with nil
+        EXPECT_TRUE(
+            XMLDictionary::LoadXML(d, q(xmldict("<key>v</key><date>" + c.text + "</date>"))));
+        EXPECT_TRUE(d->HasKey("v"));
+        if (c.readable) {
+            EXPECT_EQ(d->Value("v").type(), Variant::TypeDate);
+            EXPECT_EQ(d->Value("v").toDate(), Date::fromSecondsSinceEpoch(c.secondsSinceEpoch));
+        } else {
+            EXPECT_TRUE(d->Value("v").isNil());
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// File references
+
+std::string saveInfoLines(const std::string& path)
+{
+    // Broken into lines and indented, as a document holds it.
+    const std::string base64 = QByteArray::fromStdString(path).toBase64().toStdString();
+    std::string text = "\n\t";
+    for (size_t i = 0; i < base64.size(); i += 10)
+        text += base64.substr(i, 10) + "\n\t";
+    return text;
+}
+
+TEST(XmlReaderFileReference, ResolvesWhenTheItemExists)
+{
+    TempDir dir;
+    const fs::path folder = dir / "Input Files";
+    const fs::path unicodeFolder = dir / "café ☕";
+    const fs::path file = dir / "notes.txt";
+    fs::create_directory(folder);
+    fs::create_directory(unicodeFolder);
+    writeFile(file, "x");
+    const fs::path missing = dir / "gone";
+
+    auto d = std::make_shared<Dictionary>();
+    d->SetValue("missing", "before");
+    EXPECT_TRUE(XMLDictionary::LoadXML(
+        d,
+        q(xmldict("<key>folder</key><file>" + saveInfoLines(folder.string()) + "</file>" +
+                  "<key>unicode</key><file>" + saveInfoLines(unicodeFolder.string()) + "</file>" +
+                  "<key>file</key><file>" + saveInfoLines(file.string()) + "</file>" +
+                  "<key>missing</key><file>" + saveInfoLines(missing.string()) + "</file>"))));
+
+    struct Case
+    {
+        const char* key;
+        fs::path expected;
+    };
+    const Case cases[] = {{"folder", folder}, {"unicode", unicodeFolder}, {"file", file}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        if (const auto item = d->Value(c.key).objectAs<FolderItem>())
+            EXPECT_EQ(item->path(), c.expected);
+        else
+            ADD_FAILURE() << "no FolderItem";
+    }
+    EXPECT_TRUE(d->HasKey("missing"));
+    EXPECT_TRUE(d->Value("missing").isNil());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Nesting depth
+
+// A document whose elements stand levels deep, counting the root as level 1: dicts (or arrays)
+// nested inside each other, the innermost one holding one value element, which is the last
+// level. A text node inside that element is not an element level.
+std::string nestedDocument(int levels, const std::string& container, const std::string& value)
+{
+    const bool dict = container == "dict";
+    std::string text = "<xmldict>";
+    for (int i = 0; i < levels - 2; ++i)
+        text += "<key>k</key><" + container + ">";
+    text += (dict ? "<key>v</key>" : std::string()) + value;
+    for (int i = 0; i < levels - 2; ++i)
+        text += "</" + container + ">";
+    return text + "</xmldict>";
+}
+
+// The value at the bottom of nestedDocument's containers, and how many containers lead to it.
+Variant bottomValue(Variant v, int& containers)
+{
+    containers = 0;
+    for (;;) {
+        if (const auto dict = v.objectAs<Dictionary>())
+            v = dict->Value(dict->HasKey("k") ? "k" : "v");
+        else if (const auto list = v.objectAs<Collection>())
+            v = list->Item(1);
+        else
+            return v;
+        ++containers;
+    }
+}
+
+TEST(XmlReaderNesting, DeepDocumentsAreRefusedWithoutHarm)
+{
+    const std::string kInteger = "<integer>7</integer>";
+    const std::string kTrue = "<true/>";
+    struct Case
+    {
+        int levels;
+        const char* container;
+        std::string value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {100, "dict", kInteger, true},     {100, "array", kInteger, true},
+        {512, "array", kTrue, true},       {512, "array", kInteger, true},
+        {512, "dict", kTrue, true},        {512, "dict", kInteger, true},
+        {513, "array", kTrue, false},      {513, "dict", kInteger, false},
+        {600, "dict", kInteger, false},    {600, "array", kInteger, false},
+        {100000, "dict", kInteger, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.levels) + " levels of " + c.container + ", " + c.value);
+        auto d = prefilled();
+        const QString text = q(nestedDocument(c.levels, c.container, c.value));
+        EXPECT_EQ(XMLDictionary::LoadXML(d, text), c.accepted);
+        if (!c.accepted) {
+            expectPrefilledUnchanged(*d);
+            continue;
+        }
+        int containers = 0;
+        const Variant bottom = bottomValue(d->Value("k"), containers);
+        EXPECT_EQ(containers, c.levels - 2);
+        EXPECT_EQ(bottom, c.value == kTrue ? Variant(true) : Variant(int32_t(7)));
+    }
+}
+
+TEST(XmlReaderNesting, DeepMarkupInsideAValueCountsToo)
+{
+    std::string markup;
+    for (int i = 0; i < 600; ++i)
+        markup += "<b>";
+    for (int i = 0; i < 600; ++i)
+        markup += "</b>";
+    auto d = prefilled();
+    EXPECT_FALSE(
+        XMLDictionary::LoadXML(d, q(xmldict("<key>k</key><string>" + markup + "</string>"))));
+    expectPrefilledUnchanged(*d);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Documents written by another tool
+
+TEST(XmlReaderPlistlib, ReadsEveryValue)
+{
+    // Made by make_plistlib_fixture.py with Python's plistlib.
+    auto d = std::make_shared<Dictionary>();
+    ASSERT_TRUE(XMLDictionary::LoadXML(
+        d, FolderItem(fs::path(MARROWIND_TEST_FIXTURES) / "plistlib.plist")));
+    EXPECT_EQ(d->Count(), 18);
+
+    EXPECT_EQ(d->Value("name").toString(), QStringLiteral("Marrowind"));
+    EXPECT_EQ(d->Value("empty").type(), Variant::TypeString);
+    EXPECT_EQ(d->Value("empty").toString(), QString());
+    EXPECT_EQ(d->Value("unicode").toString(), QString::fromUtf8("café ☕ 日本"));
+    EXPECT_EQ(d->Value("markup").toString(), QStringLiteral("a < b && c > d"));
+    EXPECT_EQ(d->Value("spaced").toString(), QStringLiteral("  two spaces each side  "));
+    EXPECT_EQ(d->Value("count"), Variant(int32_t(42)));
+    EXPECT_EQ(d->Value("negative"), Variant(int32_t(-7)));
+    EXPECT_EQ(d->Value("big"), Variant(kIntMax)); // 4294967296 does not fit 32 bits
+    EXPECT_EQ(d->Value("ratio"), Variant(3.25));
+    EXPECT_EQ(d->Value("small"), Variant(1e-05));
+    EXPECT_EQ(d->Value("infinite"), Variant(kInf));
+    EXPECT_EQ(d->Value("yes"), Variant(true));
+    EXPECT_EQ(d->Value("no"), Variant(false));
+    EXPECT_EQ(d->Value("when"), Variant(Date::fromSecondsSinceEpoch(1714566645)));
+
+    const auto bytes = d->Value("bytes").objectAs<MemoryBlock>();
+    ASSERT_TRUE(bytes);
+    ASSERT_EQ(bytes->bytes().size(), 100);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(uint8_t(bytes->bytes()[i]), i) << i;
+
+    const auto nested = d->Value("nested").objectAs<Dictionary>();
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(nested->Count(), 2);
+    EXPECT_EQ(nested->Value("inner").toString(), QStringLiteral("value"));
+    const auto level = nested->Value("level").objectAs<Dictionary>();
+    ASSERT_TRUE(level);
+    expectEntries(*level, {{"deep", Variant(int32_t(1))}});
+
+    const auto emptyDict = d->Value("emptyDict").objectAs<Dictionary>();
+    ASSERT_TRUE(emptyDict);
+    EXPECT_EQ(emptyDict->Count(), 0);
+
+    const auto list = d->Value("list").objectAs<Collection>();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->Count(), 6);
+    EXPECT_EQ(list->Item(1).toString(), QStringLiteral("one"));
+    EXPECT_EQ(list->Item(2), Variant(int32_t(2)));
+    EXPECT_EQ(list->Item(3), Variant(2.5));
+    EXPECT_EQ(list->Item(4), Variant(false));
+    const auto listDict = list->Item(5).objectAs<Dictionary>();
+    ASSERT_TRUE(listDict);
+    EXPECT_EQ(listDict->Count(), 1);
+    EXPECT_EQ(listDict->Value("k").toString(), QStringLiteral("v"));
+    const auto emptyList = list->Item(6).objectAs<Collection>();
+    ASSERT_TRUE(emptyList);
+    EXPECT_EQ(emptyList->Count(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Round trips through the writer
+
+// Checks that actual is what expected reads back as: the same kind and value, Strings with
+// their exact letters, Doubles to 15 decimal places, containers item by item.
+void expectSame(const Variant& expected, const Variant& actual, const std::string& where)
+{
+    SCOPED_TRACE(where);
+    ASSERT_EQ(actual.type(), expected.type());
+    switch (expected.type()) {
+    case Variant::TypeString:
+        EXPECT_EQ(actual.toString(), expected.toString());
+        return;
+    case Variant::TypeDouble: {
+        const double want = expected.toDouble(), got = actual.toDouble();
+        if (std::isnan(want))
+            EXPECT_TRUE(std::isnan(got)) << got;
+        else if (std::isinf(want))
+            EXPECT_EQ(got, want);
+        else
+            EXPECT_NEAR(got, want, 0.5e-15 + std::fabs(want) * 2 * DBL_EPSILON);
+        return;
+    }
+    case Variant::TypeObject:
+        break;
+    default:
+        EXPECT_EQ(actual, expected);
+        return;
+    }
+    if (const auto want = expected.objectAs<Dictionary>()) {
+        const auto a = actual.objectAs<Dictionary>();
+        ASSERT_TRUE(a) << "not a Dictionary";
+        EXPECT_NE(a, want);
+        EXPECT_EQ(a->Count(), want->Count());
+        for (int i = 0; i < want->Count(); ++i) {
+            const QString key = want->Key(i).toString();
+            // Keys come back as Strings with their exact letters (lookups ignore case).
+            bool found = false;
+            for (int j = 0; j < a->Count() && !found; ++j)
+                found = a->Key(j).type() == Variant::TypeString && a->Key(j).toString() == key;
+            EXPECT_TRUE(found) << "key \"" << key.toStdString() << '"';
+            expectSame(want->Value(want->Key(i)), a->Value(key), where + "/" + key.toStdString());
+        }
+    } else if (const auto wantList = expected.objectAs<Collection>()) {
+        const auto a = actual.objectAs<Collection>();
+        ASSERT_TRUE(a) << "not a Collection";
+        ASSERT_EQ(a->Count(), wantList->Count());
+        for (int i = 1; i <= wantList->Count(); ++i)
+            expectSame(wantList->Item(i), a->Item(i), where + "[" + std::to_string(i) + "]");
+    } else if (const auto wantBlock = expected.objectAs<MemoryBlock>()) {
+        const auto a = actual.objectAs<MemoryBlock>();
+        ASSERT_TRUE(a) << "not a MemoryBlock";
+        EXPECT_EQ(a->bytes(), wantBlock->bytes());
+    } else if (const auto wantItem = expected.objectAs<FolderItem>()) {
+        const auto a = actual.objectAs<FolderItem>();
+        ASSERT_TRUE(a) << "not a FolderItem";
+        EXPECT_EQ(a->path(), wantItem->path());
+    } else {
+        FAIL() << "unexpected object";
+    }
+}
+
+class XmlRoundTrip : public ::testing::Test
+{
+protected:
+    // Every kind that both dialects hold.
+    std::shared_ptr<Dictionary> commonKinds()
+    {
+        auto d = std::make_shared<Dictionary>();
+        d->SetValue("plain", "Marrowind");
+        d->SetValue("empty", QString());
+        d->SetValue("unicode", QString::fromUtf8("café ☕ 日本語 😀 ключ"));
+        d->SetValue("markup", "<a href=\"x\">&amp; 'q' ]]> &lt;</a>");
+        d->SetValue("spaced", "  leading and trailing  ");
+        d->SetValue("lines", "\n\tfirst line\nsecond line\n");
+        d->SetValue("whitespace only", " \t ");
+        d->SetValue("Letter Case", "MiXeD cAsE");
+        d->SetValue(" key with <markup> & spaces ", "value");
+        d->SetValue("zero", Variant(int32_t(0)));
+        d->SetValue("negative", Variant(int32_t(-7)));
+        d->SetValue("int max", Variant(kIntMax));
+        d->SetValue("int min", Variant(kIntMin));
+        d->SetValue("real zero", Variant(0.0));
+        d->SetValue("tenth", Variant(0.1));
+        d->SetValue("third", Variant(1.0 / 3.0));
+        d->SetValue("quarter", Variant(-0.25));
+        d->SetValue("three", Variant(3.0));
+        d->SetValue("big real", Variant(1e300));
+        d->SetValue("fractional", Variant(123456.789));
+        d->SetValue("tiny", Variant(1e-20)); // below 15 places: reads back as 0, near enough
+        d->SetValue("nan", Variant(std::numeric_limits<double>::quiet_NaN()));
+        d->SetValue("inf", Variant(kInf));
+        d->SetValue("-inf", Variant(-kInf));
+        d->SetValue("yes", Variant(true));
+        d->SetValue("no", Variant(false));
+        d->SetValue("when", Variant(Date::fromSecondsSinceEpoch(1714566645)));
+        d->SetValue("epoch", Variant(Date::fromSecondsSinceEpoch(0)));
+        d->SetValue("no bytes", Variant(std::make_shared<MemoryBlock>()));
+        QByteArray bytes;
+        for (int i = 0; i < 1000; ++i)
+            bytes.append(char(i * 7 % 256));
+        d->SetValue("bytes", Variant(std::make_shared<MemoryBlock>(bytes)));
+        d->SetValue("34 bytes", Variant(std::make_shared<MemoryBlock>(bytes.left(34))));
+
+        auto deep = std::make_shared<Dictionary>();
+        deep->SetValue("n", Variant(int32_t(1)));
+        auto inner = std::make_shared<Dictionary>();
+        inner->SetValue("s", "inner text");
+        inner->SetValue("deep", Variant(deep));
+        inner->SetValue("empty dict", Variant(std::make_shared<Dictionary>()));
+        inner->SetValue("empty list", Variant(std::make_shared<Collection>()));
+        d->SetValue("inner", Variant(inner));
+
+        auto nestedList = std::make_shared<Collection>();
+        nestedList->Add("a");
+        nestedList->Add("b");
+        auto listDict = std::make_shared<Dictionary>();
+        listDict->SetValue("k", Variant(2.5));
+        auto list = std::make_shared<Collection>();
+        list->Add(Variant(int32_t(1)));
+        list->Add("two");
+        list->Add(Variant(true));
+        list->Add(Variant(nestedList));
+        list->Add(Variant(listDict));
+        list->Add(Variant(std::make_shared<MemoryBlock>(QByteArray("xyz"))));
+        d->SetValue("list", Variant(list));
+        return d;
+    }
+
+    // commonKinds and what only the xmldict dialect holds.
+    std::shared_ptr<Dictionary> allKinds()
+    {
+        auto d = commonKinds();
+        d->SetValue("nothing", Variant());
+        d->SetValue("black", Variant(Color{0}));
+        d->SetValue("blue", Variant(Color{0xFF}));
+        d->SetValue("white", Variant(Color{0xFFFFFF}));
+        d->SetValue("mixed colour", Variant(Color{0x1A2B3C}));
+        d->SetValue("folder", Variant(std::make_shared<FolderItem>(folder)));
+        d->SetValue("unicode folder", Variant(std::make_shared<FolderItem>(unicodeFolder)));
+        auto list = std::make_shared<Collection>();
+        list->Add(Variant());
+        list->Add(Variant(Color{0x00FF00}));
+        list->Add(Variant(std::make_shared<FolderItem>(folder)));
+        d->SetValue("xmldict list", Variant(list));
+        return d;
+    }
+
+    std::shared_ptr<Dictionary> reload(const std::shared_ptr<Dictionary>& original, bool asPlist)
+    {
+        const QString text = XMLDictionary::ExportXMLString(original, asPlist);
+        auto back = std::make_shared<Dictionary>();
+        EXPECT_TRUE(XMLDictionary::LoadXML(back, text)) << text.toStdString();
+        return back;
+    }
+
+    void SetUp() override
+    {
+        fs::create_directory(folder);
+        fs::create_directory(unicodeFolder);
+    }
+
+    TempDir dir;
+    const fs::path folder = dir / "Output Folder";
+    const fs::path unicodeFolder = dir / "café ☕ 日本";
+};
+
+TEST_F(XmlRoundTrip, XmldictKeepsEveryKind)
+{
+    const auto original = allKinds();
+    expectSame(Variant(original), Variant(reload(original, false)), "xmldict");
+}
+
+TEST_F(XmlRoundTrip, PlistKeepsTheKindsItHolds)
+{
+    const auto original = commonKinds();
+    expectSame(Variant(original), Variant(reload(original, true)), "plist");
+}
+
+TEST_F(XmlRoundTrip, PlistTurnsWhatItCannotHoldIntoFalse)
+{
+    auto original = std::make_shared<Dictionary>();
+    original->SetValue("nothing", Variant());
+    original->SetValue("colour", Variant(Color{0xFF}));
+    original->SetValue("folder", Variant(std::make_shared<FolderItem>(folder)));
+    auto list = std::make_shared<Collection>();
+    list->Add(Variant());
+    list->Add(Variant(Color{1}));
+    original->SetValue("list", Variant(list));
+
+    const auto back = reload(original, true);
+    EXPECT_EQ(back->Count(), 4);
+    for (const char* key : {"nothing", "colour", "folder"})
+        EXPECT_EQ(back->Value(key), Variant(false)) << key;
+    const auto backList = back->Value("list").objectAs<Collection>();
+    ASSERT_TRUE(backList);
+    ASSERT_EQ(backList->Count(), 2);
+    EXPECT_EQ(backList->Item(1), Variant(false));
+    EXPECT_EQ(backList->Item(2), Variant(false));
+}
+
+TEST_F(XmlRoundTrip, CarriageReturnsInStringsAndKeys)
+{
+    // Text from other systems brings CR LF and lone CR line ends. An XML reader turns a raw CR
+    // in text into LF, so the document must carry them in a form that survives.
+    auto original = std::make_shared<Dictionary>();
+    original->SetValue("crlf", "first\r\nsecond\r\n");
+    original->SetValue("cr", "first\rsecond");
+    original->SetValue("key\r\nwith line end", "x");
+    for (const bool asPlist : {false, true}) {
+        SCOPED_TRACE(asPlist ? "plist" : "xmldict");
+        expectSame(Variant(original), Variant(reload(original, asPlist)), "strings");
+    }
+}
+
+TEST_F(XmlRoundTrip, KeysOfOtherKindsComeBackAsStrings)
+{
+    auto original = std::make_shared<Dictionary>();
+    original->SetValue(Variant(int32_t(5)), "five");
+    original->SetValue(Variant(true), "yes");
+    for (const bool asPlist : {false, true}) {
+        SCOPED_TRACE(asPlist ? "plist" : "xmldict");
+        const auto back = reload(original, asPlist);
+        EXPECT_EQ(back->Count(), 2);
+        EXPECT_EQ(back->Key(0).type(), Variant::TypeString);
+        EXPECT_EQ(back->Value("5").toString(), QStringLiteral("five"));
+        EXPECT_FALSE(back->HasKey(Variant(int32_t(5))));
+        EXPECT_EQ(back->Key(1).type(), Variant::TypeString);
+        EXPECT_EQ(back->Value(back->Key(1)).toString(), QStringLiteral("yes"));
+    }
+}
+
+TEST_F(XmlRoundTrip, ThroughAFile)
+{
+    struct Case
+    {
+        bool asPlist;
+        std::shared_ptr<Dictionary> original;
+    };
+    const Case cases[] = {{false, allKinds()}, {true, commonKinds()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asPlist ? "plist" : "xmldict");
+        const FolderItem file(dir / (c.asPlist ? "settings.plist" : "settings.xml"));
+        EXPECT_TRUE(XMLDictionary::SaveXML(c.original, file, c.asPlist));
+        auto back = std::make_shared<Dictionary>();
+        EXPECT_TRUE(XMLDictionary::LoadXML(back, file));
+        expectSame(Variant(c.original), Variant(back), "file");
+    }
+}
+
+TEST_F(XmlRoundTrip, ReloadingIntoTheLoadedDictionaryChangesNothing)
+{
+    // What the preferences service does between runs: the loaded store is written and read
+    // back into a store that already holds the same entries.
+    const auto original = allKinds();
+    const auto back = reload(original, false);
+    const QString text = XMLDictionary::ExportXMLString(back, false);
+    EXPECT_TRUE(XMLDictionary::LoadXML(back, text));
+    expectSame(Variant(original), Variant(back), "reloaded");
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+const std::string kPlist = "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>"
+                           "<key>name</key><string>Marrowind</string>"
+                           "<key>inner</key><dict><key>n</key><integer>7</integer></dict>"
+                           "</dict></plist>";
+
+const std::string kAsXmldict = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<!DOCTYPE xmldict PUBLIC \"-//Orrendel//DTD XMLDICT 1.1//EN\" "
+                               "\"http://www.orrendel.example/DTDs/XMLDictionary-1.1.dtd\">\n"
+                               "<xmldict version=\"1.1\">\n"
+                               "\t<key>name</key>\n"
+                               "\t<string>Marrowind</string>\n"
+                               "\t<key>inner</key>\n"
+                               "\t<dict>\n"
+                               "\t\t<key>n</key>\n"
+                               "\t\t<integer>7</integer>\n"
+                               "\t</dict>\n"
+                               "</xmldict>\n";
+
+const std::string kAsPlist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+                             "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                             "<plist version=\"1.0\">\n"
+                             "<dict>\n"
+                             "\t<key>name</key>\n"
+                             "\t<string>Marrowind</string>\n"
+                             "\t<key>inner</key>\n"
+                             "\t<dict>\n"
+                             "\t\t<key>n</key>\n"
+                             "\t\t<integer>7</integer>\n"
+                             "\t</dict>\n"
+                             "</dict>\n"
+                             "</plist>\n";
+
+TEST(XmldictCommandLine, ConvertsAndReportsFailures)
+{
+    TempDir dir;
+    const std::string plist = (dir / "in.plist").string();
+    const std::string xmldict = (dir / "in.xml").string();
+    const std::string broken = (dir / "broken.xml").string();
+    writeFile(plist, kPlist);
+    writeFile(xmldict, kAsXmldict);
+    writeFile(broken, "<xmldict><key>a</key>");
+
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::string input; // standard input; empty for none
+        int exitCode;
+        std::string out;      // exactly
+        std::string errPiece; // contained in standard error
+    };
+    const Case cases[] = {
+        {{"--to", "xmldict", plist}, "", 0, kAsXmldict, ""},
+        {{"--to", "plist", xmldict}, "", 0, kAsPlist, ""},
+        {{"--to", "plist", "-"}, kPlist, 0, kAsPlist, ""},
+        {{"--to", "xmldict"}, kAsXmldict, 0, kAsXmldict, ""},
+        {{"--to", "xmldict", broken}, "", 1, "", "not a property list or xmldict document"},
+        {{"--to", "xmldict", (dir / "missing").string()}, "", 1, "", "cannot read"},
+        {{"--to", "xmldict"}, "", 1, "", "not a property list or xmldict document"}, // empty input
+        {{}, "", 2, "", "--to is required"},
+        {{"--to", "json", plist}, "", 2, "", "--to must be plist or xmldict"},
+        {{"--to"}, "", 2, "", "--to needs plist or xmldict"},
+        {{"--to", "plist", plist, xmldict}, "", 2, "", "only one FILE"},
+        {{"--from", "plist"}, "", 2, "", "unknown option"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::path input;
+        if (!c.input.empty()) {
+            input = dir / "stdin";
+            writeFile(input, c.input);
+        }
+        const ProgramResult result = runProgram(MARROWIND_XMLDICT_PROGRAM, c.arguments, {}, input);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_NE(result.err.find(c.errPiece), std::string::npos) << result.err;
+    }
+    const ProgramResult help = runProgram(MARROWIND_XMLDICT_PROGRAM, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("usage: marrowind-xmldict"), std::string::npos);
+}
+
+} // namespace
