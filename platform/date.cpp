@@ -18,6 +18,10 @@ bool Date::fromText(const QString& text, Date& date)
     const QDateTime moment = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
     if (!moment.isValid() || moment.timeSpec() == Qt::LocalTime)
         return false;
+    // The text form has four-digit years: a moment outside them could not be written back.
+    const int year = moment.toUTC().date().year();
+    if (year < 1 || year > 9999)
+        return false;
     date = Date(moment);
     return true;
 }

@@ -15,7 +15,8 @@ public:
     const QDateTime& moment() const { return m_moment; }
     QString text() const;
     // Reads the text form, or ISO 8601 with an offset ("2024-05-01T10:00:00+02:00") or with
-    // fractions of a second. Answers false, leaving date alone, on any other text.
+    // fractions of a second. Answers false, leaving date alone, on any other text and for a
+    // moment outside the years 1 to 9999 in UTC.
     static bool fromText(const QString& text, Date& date);
 
     bool operator==(const Date& other) const { return m_moment == other.m_moment; }

@@ -31,8 +31,8 @@ double versionOf(pugi::xml_node root)
     return XMLTextForms::leadingNumber(QString::fromUtf8(root.attribute("version").value()));
 }
 
-// True when no element lies more than kMaxDepth elements deep, the root counting as one;
-// walks without recursion.
+// True when no element lies more than kMaxDepth elements deep, the element holding the top-level
+// entries counting as one (so both dialects allow the same nesting); walks without recursion.
 bool shallowEnough(pugi::xml_node root)
 {
     std::vector<std::pair<pugi::xml_node, int>> pending{{root, 1}};
@@ -151,10 +151,8 @@ bool LoadXML(const std::shared_ptr<Dictionary>& dictionary, const pugi::xml_docu
     const pugi::xml_node root = document.document_element();
     if (!root)
         throw NilObjectException("XMLDictionary: the document has no root element");
-    if (!shallowEnough(root))
-        return false;
     if (lowerName(root) != "plist") {
-        if (versionOf(root) > 1.1)
+        if (versionOf(root) > 1.1 || !shallowEnough(root))
             return false;
         ParseXML(root, Variant(dictionary));
         return true;
@@ -162,7 +160,7 @@ bool LoadXML(const std::shared_ptr<Dictionary>& dictionary, const pugi::xml_docu
     pugi::xml_node first = root.first_child();
     while (first && first.type() != pugi::node_element)
         first = first.next_sibling();
-    if (!first || lowerName(first) != "dict" || versionOf(root) > 1.0)
+    if (!first || lowerName(first) != "dict" || versionOf(root) > 1.0 || !shallowEnough(first))
         return false;
     ParseXML(first, Variant(dictionary));
     return true;

@@ -654,6 +654,11 @@ TEST(XmlReaderTextForms, Dates)
         {"1970-01-01T00:00:00Z", true, 0},
         {"not a date", false, 0},
         {"", false, 0},
+        {"2024-05-01T12:00:00", false, 0}, // no offset: which moment is meant is unknown
+        // Moments the four-digit text form could not write back.
+        {"9999-12-31T23:00:00-05:00", false, 0},
+        {"0001-01-01T00:00:00+01:00", false, 0},
+        {"9999-12-31T23:59:59Z", true, 253402300799},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -786,6 +791,25 @@ TEST(XmlReaderNesting, DeepDocumentsAreRefusedWithoutHarm)
         const Variant bottom = bottomValue(d->Value("k"), containers);
         EXPECT_EQ(containers, c.levels - 2);
         EXPECT_EQ(bottom, c.value == kTrue ? Variant(true) : Variant(int32_t(7)));
+    }
+}
+
+TEST(XmlReaderNesting, BothDialectsAllowTheSameNesting)
+{
+    // As deep as an xmldict document may be: its property-list form, one element deeper
+    // below the root, reads back too.
+    auto original = std::make_shared<Dictionary>();
+    auto inner = original;
+    for (int level = 2; level < XMLDictionary::kMaxDepth; ++level) {
+        auto next = std::make_shared<Dictionary>();
+        inner->SetValue("k", Variant(next));
+        inner = next;
+    }
+    inner->SetValue("k", true);
+    for (const bool asPlist : {false, true}) {
+        auto back = std::make_shared<Dictionary>();
+        EXPECT_TRUE(XMLDictionary::LoadXML(back, XMLDictionary::ExportXMLString(original, asPlist)))
+            << (asPlist ? "plist" : "xmldict");
     }
 }
 
