@@ -1,0 +1,26 @@
+#include "app/tarnwick.h"
+
+#include "prefs/xml_preferences.h"
+
+namespace tarnwick {
+
+QString appname;
+QString appshortname;
+QString build_mode;
+QString edition_id;
+
+void storeIdentity(const QString& name, const QString& shortName, const QString& buildMode,
+                   const QString& editionId)
+{
+    appname = name;
+    appshortname = shortName;
+    build_mode = buildMode;
+    edition_id = editionId;
+}
+
+void save_prefs()
+{
+    XMLPreferences::WritePrefFile();
+}
+
+} // namespace tarnwick

@@ -1,0 +1,195 @@
+#include "prefs/xml_preferences.h"
+
+#include "app/tarnwick.h"
+#include "platform/message_box.h"
+#include "prefs/xml_dictionary.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace XMLPreferences {
+
+std::shared_ptr<Dictionary> prefs;
+FolderItem prefFile;
+
+namespace {
+
+// Messages of the preferences service.
+const QString kEndOfLine = QStringLiteral("\n");
+
+QString noFileMessage()
+{
+    return QStringLiteral("Error Creating Preferences File!!!") + kEndOfLine + kEndOfLine +
+           QStringLiteral("The FolderItem was NIL! <InitPrefFile>");
+}
+QString parseMessage()
+{
+    return QStringLiteral("Error Parsing the Preference File!!") + kEndOfLine + kEndOfLine +
+           QStringLiteral("The FolderItem used may not be the correct type of file!");
+}
+QString saveMessage()
+{
+    return QStringLiteral("Error Creating Preferences File!!!") + kEndOfLine + kEndOfLine +
+           QStringLiteral("You must call InitPrefFile to initialize the preferences first!");
+}
+QString notInitializedMessage()
+{
+    return QStringLiteral("Error Creating Preferences File!!!") + kEndOfLine + kEndOfLine +
+           QStringLiteral("You must call InitPrefFile() to initialize the preferences first!");
+}
+QString typeMessage(const QString& key)
+{
+    return QStringLiteral("Preferences Error!") + kEndOfLine + kEndOfLine +
+           QStringLiteral("This Key does not match the assigned Type!") + kEndOfLine +
+           QStringLiteral("Key: ") + key;
+}
+QString folderTypeMessage()
+{
+    return QStringLiteral("Error!") + kEndOfLine + kEndOfLine +
+           QStringLiteral("The Preference Value is not a FolderItem!");
+}
+
+// The user's application-data folder; nil when the host names none.
+FolderItem applicationData()
+{
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (path.isEmpty())
+        return {};
+    // A new account may not have it yet; the settings folder is made inside it.
+    QDir().mkpath(path);
+    return FolderItem(path.toStdString());
+}
+
+// The stored value under key for a getter, or nothing when the getter must answer its default.
+std::optional<Variant> storedForGetter(const QString& key, const Variant& defaultValue)
+{
+    if (NotInitialized() || !prefs->HasKey(key) || !RightType(key, defaultValue))
+        return std::nullopt;
+    return prefs->Value(key);
+}
+
+void set(const QString& key, const Variant& value)
+{
+    if (!NotInitialized() && RightType(key, value))
+        prefs->SetValue(key, value);
+}
+
+} // namespace
+
+void InitPrefFile()
+{
+    const FolderItem folder = applicationData().Child(tarnwick::appname.toStdString());
+    if (!folder.isNil() && !folder.Exists())
+        folder.CreateAsFolder();
+    const FolderItem file =
+        applicationData().Child(tarnwick::appname.toStdString()).Child("settings.xml");
+    if (file.isNil()) {
+        MsgBox(noFileMessage());
+        return;
+    }
+    prefs = std::make_shared<Dictionary>();
+    prefFile = file;
+    if (prefFile.Exists() && !XMLDictionary::LoadXML(prefs, prefFile))
+        MsgBox(parseMessage());
+}
+
+void WritePrefFile()
+{
+    if (NotInitialized())
+        return;
+    if (!XMLDictionary::SaveXML(prefs, prefFile, false))
+        MsgBox(saveMessage());
+    // Mac file type and creator ("TEXT", "ttxt"): hosts without them keep nothing of the kind.
+}
+
+QString GetPrefString(const QString& key, const QString& defaultValue)
+{
+    const auto stored = storedForGetter(key, defaultValue);
+    return stored ? stored->toString() : defaultValue;
+}
+
+int32_t GetPrefInteger(const QString& key, int32_t defaultValue)
+{
+    const auto stored = storedForGetter(key, defaultValue);
+    return stored ? stored->toInteger() : defaultValue;
+}
+
+bool GetPrefBoolean(const QString& key, bool defaultValue)
+{
+    const auto stored = storedForGetter(key, defaultValue);
+    return stored ? stored->toBoolean() : defaultValue;
+}
+
+std::optional<Date> GetPrefDate(const QString& key, const std::optional<Date>& defaultValue)
+{
+    const auto stored = storedForGetter(key, defaultValue ? Variant(*defaultValue) : Variant());
+    if (!stored)
+        return defaultValue;
+    return stored->isNil() ? std::nullopt : std::optional<Date>(stored->toDate());
+}
+
+FolderItem GetPrefFolderItem(const QString& key, const FolderItem& defaultValue)
+{
+    if (NotInitialized() || !prefs->HasKey(key))
+        return defaultValue;
+    if (const auto item = prefs->Value(key).objectAs<FolderItem>())
+        return *item;
+    MsgBox(folderTypeMessage());
+    return defaultValue;
+}
+
+void SetPrefString(const QString& key, const QString& value)
+{
+    set(key, value);
+}
+
+void SetPrefInteger(const QString& key, int32_t value)
+{
+    set(key, value);
+}
+
+void SetPrefBoolean(const QString& key, bool value)
+{
+    set(key, value);
+}
+
+void SetPrefDate(const QString& key, const Date& value)
+{
+    set(key, value);
+}
+
+void SetPrefFolderItem(const QString& key, const FolderItem& value)
+{
+    if (NotInitialized())
+        return;
+    const Variant candidate =
+        value.isNil() ? Variant() : Variant(std::make_shared<FolderItem>(value));
+    // nil is how a folder that vanished between runs reads back: a newly chosen folder must be
+    // able to take its place, or the key could never hold a folder again.
+    const bool replacesVanished = !candidate.isNil() && prefs->Value(key).isNil();
+    if (replacesVanished || RightType(key, candidate))
+        prefs->SetValue(key, candidate);
+}
+
+bool RightType(const QString& key, const Variant& value)
+{
+    if (!prefs || !prefs->HasKey(key) || VarType(prefs->Value(key)) == VarType(value))
+        return true;
+    MsgBox(typeMessage(key));
+    return false;
+}
+
+bool NotInitialized()
+{
+    if (prefs && !prefFile.isNil())
+        return false;
+    ErrorInitMsg();
+    return true;
+}
+
+void ErrorInitMsg()
+{
+    MsgBox(notInitializedMessage());
+}
+
+} // namespace XMLPreferences
