@@ -25,6 +25,10 @@ constexpr const char* buildEditionId()
     return store_edition ? "appstore" : "direct";
 }
 
+// Start-up: stores the identity, opens the preferences and shows the main window.
+void init(const QString& name, const QString& shortName, const QString& buildMode,
+          const QString& editionId);
+
 // Stores the four identity values; they name the settings folder, so this comes before the
 // preferences are opened.
 void storeIdentity(const QString& name, const QString& shortName, const QString& buildMode,
@@ -32,5 +36,17 @@ void storeIdentity(const QString& name, const QString& shortName, const QString&
 
 // Writes the preferences file (XMLPreferences::WritePrefFile).
 void save_prefs();
+
+// The maker's addresses. Links of the program lead through the web site (or, in the
+// "development" build mode, a local server), the contact address is a mail address.
+extern const QString kMakerWebSite;
+extern const QString kContactAddress;
+extern const QString kDevelopmentServer;
+
+// Opens the maker's page for action ("review", "join_mailing_list") in the browser:
+// <base>/click_from_app?app_id=<appshortname>&license_type=<edition_id>&action=<action>, with
+// nothing escaped. The base is the local development server when build_mode is
+// "development" (in any letter case), else the maker's web site.
+void open_url(const QString& action);
 
 } // namespace tarnwick

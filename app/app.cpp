@@ -1,0 +1,25 @@
+#include "app/app.h"
+
+#include "app/menu_bar1.h"
+#include "app/tarnwick.h"
+
+App::App(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Marrowind"));
+    setApplicationDisplayName(QStringLiteral("Marrowind"));
+    setApplicationVersion(QStringLiteral(MARROWIND_VERSION));
+    MenuBar1::instance();
+    connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
+}
+
+void App::Event_Open()
+{
+    MenuBar1::instance()->hideFileMenu();
+    tarnwick::init(QStringLiteral("Marrowind"), QStringLiteral("mw"), QStringLiteral("production"),
+                   QString::fromLatin1(tarnwick::buildEditionId()));
+}
+
+void App::Event_Close()
+{
+    tarnwick::save_prefs();
+}

@@ -1,0 +1,94 @@
+#include "app/menu_bar1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QOperatingSystemVersion>
+#include <QPointer>
+
+namespace {
+
+// Applies an editing command to the text field that has the focus, if any.
+template <class Command> void onFocusedField(Command command)
+{
+    if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+        (field->*command)();
+}
+
+} // namespace
+
+MenuBar1* MenuBar1::instance()
+{
+    static QPointer<MenuBar1> bar;
+    if (!bar)
+        bar = new MenuBar1;
+    return bar;
+}
+
+MenuBar1::MenuBar1()
+{
+    setObjectName(QStringLiteral("MenuBar1"));
+
+    QMenu* file = addNamedMenu("FileMenu", tr("&File"));
+    QAction* about = addNamedItem(file, "About", tr("About Marrowind..."), QKeySequence());
+    about->setMenuRole(QAction::AboutRole);
+    QAction* quit = addNamedItem(file, "FileQuit", tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+
+    QMenu* edit = addNamedMenu("EditMenu", tr("&Edit"));
+    connect(addNamedItem(edit, "EditUndo", tr("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z)),
+            &QAction::triggered, [] { onFocusedField(&QLineEdit::undo); });
+    edit->addSeparator()->setObjectName(QStringLiteral("UntitledMenu1"));
+    connect(addNamedItem(edit, "EditCut", tr("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X)),
+            &QAction::triggered, [] { onFocusedField(&QLineEdit::cut); });
+    connect(addNamedItem(edit, "EditCopy", tr("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C)),
+            &QAction::triggered, [] { onFocusedField(&QLineEdit::copy); });
+    connect(addNamedItem(edit, "EditPaste", tr("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V)),
+            &QAction::triggered, [] { onFocusedField(&QLineEdit::paste); });
+    connect(addNamedItem(edit, "EditClear", tr("&Delete"), QKeySequence()), &QAction::triggered,
+            [] { onFocusedField(&QLineEdit::del); });
+    edit->addSeparator()->setObjectName(QStringLiteral("UntitledMenu0"));
+    connect(
+        addNamedItem(edit, "EditSelectAll", tr("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A)),
+        &QAction::triggered, [] { onFocusedField(&QLineEdit::selectAll); });
+}
+
+QMenu* MenuBar1::addNamedMenu(const char* name, const QString& text)
+{
+    QMenu* menu = addMenu(text);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+QAction* MenuBar1::addNamedItem(QMenu* menu, const char* name, const QString& text,
+                                const QKeySequence& shortcut)
+{
+    QAction* item = menu->addAction(text);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setShortcut(shortcut);
+    return item;
+}
+
+QMenu* MenuBar1::Item(int index) const
+{
+    const QList<QAction*> menus = actions();
+    if (index < 0 || index >= menus.size())
+        return nullptr;
+    return menus[index]->menu();
+}
+
+void MenuBar1::hideFileMenu()
+{
+    QMenu* file = findChild<QMenu*>(QStringLiteral("FileMenu"));
+    file->menuAction()->setVisible(false);
+    // On macOS the application menu takes About and Quit by their roles.
+    if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::MacOS)
+        return;
+    QMenu* application = new QMenu(tr("Marrowind"), this);
+    application->setObjectName(QStringLiteral("ApplicationMenu"));
+    application->addActions(file->actions());
+    insertMenu(actions().constFirst(), application);
+}

@@ -1,0 +1,473 @@
+#include "combine/window1.h"
+
+#include "app/menu_bar1.h"
+#include "app/tarnwick.h"
+#include "combine/combine_job.h"
+#include "info/help_about.h"
+#include "platform/controls.h"
+#include "platform/folder_chooser.h"
+#include "platform/message_box.h"
+#include "prefs/xml_preferences.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+const QColor kStatusGreen(0x00, 0x80, 0x40);
+const QColor kResultTeal(0x00, 0x80, 0x80);
+
+QPushButton* addPushButton(QWidget* parent, const char* name, int left, int top, int width,
+                           int height, const QString& text)
+{
+    auto* button = addControl<QPushButton>(parent, name, left, top, width, height);
+    button->setText(text);
+    button->setAutoDefault(false); // Return and Escape press no button
+    button->setDefault(false);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+QCheckBox* addCheckBox(QWidget* parent, const char* name, int left, int top, int width, int height,
+                       const QString& text)
+{
+    auto* box = addControl<QCheckBox>(parent, name, left, top, width, height);
+    box->setText(text);
+    box->setChecked(false);
+    box->setFocusPolicy(Qt::StrongFocus);
+    return box;
+}
+
+// The name of a folder for the status lines.
+QString nameOf(const FolderItem& folder)
+{
+    return QString::fromStdString(folder.Name());
+}
+
+FolderItem chooseFolder(const QString& title, const QString& prompt, const QString& key)
+{
+    SelectFolderDialog dialog;
+    dialog.ActionButtonCaption = QStringLiteral("Select");
+    dialog.Title = title;
+    dialog.PromptText = prompt;
+    const FolderItem stored = XMLPreferences::GetPrefFolderItem(key, FolderItem());
+    if (!stored.isNil())
+        dialog.InitialDirectory = stored;
+    return dialog.ShowModal();
+}
+
+} // namespace
+
+Window1* Window1::instance()
+{
+    static QPointer<Window1> window;
+    if (!window)
+        window = new Window1;
+    return window;
+}
+
+Window1::Window1()
+{
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+}
+
+void Window1::Layout()
+{
+    setMenuBar(MenuBar1::instance());
+    setWindowTitle(QStringLiteral("Marrowind"));
+    // A document window that can be minimised and closed, never resized, zoomed or made
+    // full screen.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    content->setFixedSize(402, 542);
+    setCentralWidget(content);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void Window1::CreateControls()
+{
+    QWidget* c = centralWidget();
+    addLabel(c, "StaticText1", 14, 5, 329, 31,
+             QStringLiteral(
+                 "Combine multiple .txt or .csv files into a single file, in four easy steps:"),
+             true);
+    addLabel(c, "StaticText2", 14, 51, 77, 20, QStringLiteral("Step 1:"));
+    addPushButton(c, "PushButton1", 80, 51, 192, 20, QStringLiteral("Select Input Folder"));
+    addPushButton(c, "PushButton2", 79, 123, 192, 20, QStringLiteral("Select Output Folder"));
+    addLabel(c, "StaticText3", 14, 123, 77, 20, QStringLiteral("Step 2:"));
+    addLabel(c, "StaticText4", 14, 192, 54, 20, QStringLiteral("Step 3:"));
+    auto* name = addControl<QLineEdit>(c, "TextField1", 80, 211, 144, 22);
+    name->setText(QStringLiteral("OutputFile"));
+    name->setFocusPolicy(Qt::StrongFocus);
+    addLabel(c, "StaticText5", 14, 276, 77, 20, QStringLiteral("Step 4:"));
+    addPushButton(c, "PushButton3", 80, 276, 191, 20, QStringLiteral("Combine Files"))
+        ->setEnabled(false);
+    setTextColor(addLabel(c, "steptext", 80, 82, 302, 20), kStatusGreen);
+    setTextColor(addLabel(c, "steptext1", 80, 155, 302, 20), kStatusGreen);
+    setTextColor(addLabel(c, "steptext11", 79, 241, 303, 20), kStatusGreen);
+    setTextColor(addLabel(c, "steptext111", 80, 308, 302, 20), kStatusGreen);
+    addLabel(c, "StaticText6", 80, 190, 205, 20, QStringLiteral("Choose Filename for Output:"));
+    setTextColor(addLabel(c, "mode_status", 80, 336, 302, 59, QString(), true), kResultTeal);
+    setBold(addLabel(c, "StaticText7", 14, 427, 281, 17, QStringLiteral("Options"), true));
+    addCheckBox(c, "skip_header", 14, 456, 368, 21,
+                QStringLiteral("Skip first line (Header row) in all files except first."));
+    auto* separator = addControl<QFrame>(c, "Separator1", 14, 407, 374, 8);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    separator->setFocusPolicy(Qt::NoFocus);
+    auto* extension = addControl<QComboBox>(c, "PopupMenu1", 236, 211, 79, 20);
+    extension->addItems({QStringLiteral(".txt"), QStringLiteral(".csv")});
+    extension->setCurrentIndex(0);
+    extension->setFocusPolicy(Qt::StrongFocus);
+    addBevelButton(c, "BevelButton1", 247, 422, 135, 22, QStringLiteral("Reload Last Session"));
+    addCheckBox(c, "add_filename", 14, 481, 368, 26,
+                QStringLiteral("Add Input Filename to each row in output file."));
+    addBevelButton(c, "BevelButton2", 362, 8, 26, 24, QStringLiteral("?"));
+    addLabel(c, "StaticText51", 14, 333, 77, 20, QStringLiteral("Result:"));
+    addLabel(c, "review_link", 297, 519, 100, 20);
+
+    // Keyboard focus follows the build order among the controls that take it.
+    QWidget::setTabOrder(PushButton1(), PushButton2());
+    QWidget::setTabOrder(PushButton2(), TextField1());
+    QWidget::setTabOrder(TextField1(), PushButton3());
+    QWidget::setTabOrder(PushButton3(), skip_header());
+    QWidget::setTabOrder(skip_header(), PopupMenu1());
+    QWidget::setTabOrder(PopupMenu1(), add_filename());
+
+    connect(PushButton1(), &QPushButton::clicked, this, &Window1::PushButton1_Action);
+    connect(PushButton2(), &QPushButton::clicked, this, &Window1::PushButton2_Action);
+    TextField1()->installEventFilter(this); // LostFocus
+    connect(PushButton3(), &QPushButton::clicked, this, &Window1::PushButton3_Action);
+    connect(BevelButton1(), &QToolButton::clicked, this, &Window1::BevelButton1_Action);
+    connect(BevelButton2(), &QToolButton::clicked, this, &Window1::BevelButton2_Action);
+}
+
+template <class Control> Control* Window1::control(const char* name) const
+{
+    return findChild<Control*>(QString::fromLatin1(name));
+}
+
+QLabel* Window1::StaticText1() const
+{
+    return control<QLabel>("StaticText1");
+}
+QLabel* Window1::StaticText2() const
+{
+    return control<QLabel>("StaticText2");
+}
+QPushButton* Window1::PushButton1() const
+{
+    return control<QPushButton>("PushButton1");
+}
+QPushButton* Window1::PushButton2() const
+{
+    return control<QPushButton>("PushButton2");
+}
+QLabel* Window1::StaticText3() const
+{
+    return control<QLabel>("StaticText3");
+}
+QLabel* Window1::StaticText4() const
+{
+    return control<QLabel>("StaticText4");
+}
+QLineEdit* Window1::TextField1() const
+{
+    return control<QLineEdit>("TextField1");
+}
+QLabel* Window1::StaticText5() const
+{
+    return control<QLabel>("StaticText5");
+}
+QPushButton* Window1::PushButton3() const
+{
+    return control<QPushButton>("PushButton3");
+}
+QLabel* Window1::steptext() const
+{
+    return control<QLabel>("steptext");
+}
+QLabel* Window1::steptext1() const
+{
+    return control<QLabel>("steptext1");
+}
+QLabel* Window1::steptext11() const
+{
+    return control<QLabel>("steptext11");
+}
+QLabel* Window1::steptext111() const
+{
+    return control<QLabel>("steptext111");
+}
+QLabel* Window1::StaticText6() const
+{
+    return control<QLabel>("StaticText6");
+}
+QLabel* Window1::mode_status() const
+{
+    return control<QLabel>("mode_status");
+}
+QLabel* Window1::StaticText7() const
+{
+    return control<QLabel>("StaticText7");
+}
+QCheckBox* Window1::skip_header() const
+{
+    return control<QCheckBox>("skip_header");
+}
+QFrame* Window1::Separator1() const
+{
+    return control<QFrame>("Separator1");
+}
+QComboBox* Window1::PopupMenu1() const
+{
+    return control<QComboBox>("PopupMenu1");
+}
+QToolButton* Window1::BevelButton1() const
+{
+    return control<QToolButton>("BevelButton1");
+}
+QCheckBox* Window1::add_filename() const
+{
+    return control<QCheckBox>("add_filename");
+}
+QToolButton* Window1::BevelButton2() const
+{
+    return control<QToolButton>("BevelButton2");
+}
+QLabel* Window1::StaticText51() const
+{
+    return control<QLabel>("StaticText51");
+}
+QLabel* Window1::review_link() const
+{
+    return control<QLabel>("review_link");
+}
+
+QMenu* Window1::EditMenu() const
+{
+    return control<QMenu>("EditMenu");
+}
+QAction* Window1::EditSelectAll() const
+{
+    return control<QAction>("EditSelectAll");
+}
+QAction* Window1::UntitledMenu0() const
+{
+    return control<QAction>("UntitledMenu0");
+}
+QAction* Window1::EditClear() const
+{
+    return control<QAction>("EditClear");
+}
+QAction* Window1::EditPaste() const
+{
+    return control<QAction>("EditPaste");
+}
+QAction* Window1::EditCopy() const
+{
+    return control<QAction>("EditCopy");
+}
+QAction* Window1::EditCut() const
+{
+    return control<QAction>("EditCut");
+}
+QAction* Window1::UntitledMenu1() const
+{
+    return control<QAction>("UntitledMenu1");
+}
+QAction* Window1::EditUndo() const
+{
+    return control<QAction>("EditUndo");
+}
+QMenu* Window1::FileMenu() const
+{
+    return control<QMenu>("FileMenu");
+}
+QAction* Window1::FileQuit() const
+{
+    return control<QAction>("FileQuit");
+}
+QAction* Window1::About() const
+{
+    return control<QAction>("About");
+}
+
+void Window1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_opened) {
+        m_opened = true;
+        Event_Open();
+    }
+}
+
+void Window1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    Event_Close();
+}
+
+bool Window1::eventFilter(QObject* watched, QEvent* event)
+{
+    // The focus moving to another control, not the window or a menu taking it for a moment.
+    if (watched == TextField1() && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            TextField1_LostFocus();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Window1::Event_Open()
+{
+    // Each later setting is read only when the earlier ones are there.
+    bool complete = false;
+    if (!XMLPreferences::GetPrefFolderItem(QStringLiteral("sourceFolder"), FolderItem()).isNil() &&
+        !XMLPreferences::GetPrefFolderItem(QStringLiteral("outputFolder"), FolderItem()).isNil())
+        complete =
+            !XMLPreferences::GetPrefString(QStringLiteral("targetFilename"), QString()).isEmpty();
+    BevelButton1()->setEnabled(complete);
+}
+
+void Window1::PushButton1_Action()
+{
+    // Cancelling leaves no input folder chosen, even when one was chosen before.
+    sourceFolder = chooseFolder(QStringLiteral("Select Input Folder"),
+                                QStringLiteral("Select a folder containing files to combine."),
+                                QStringLiteral("sourceFolder"));
+    checkSourceFolder();
+}
+
+void Window1::PushButton2_Action()
+{
+    outputFolder =
+        chooseFolder(QStringLiteral("Select Output Folder"),
+                     QStringLiteral("Select a folder where your output file will appear."),
+                     QStringLiteral("outputFolder"));
+    checkOutputFolder();
+}
+
+void Window1::TextField1_LostFocus()
+{
+    targetFilename = TextField1()->text();
+    steptext11()->setText(QStringLiteral("Output file is *") + targetFilename +
+                          QStringLiteral("*. "));
+    XMLPreferences::SetPrefString(QStringLiteral("targetFilename"), targetFilename);
+    tarnwick::save_prefs();
+}
+
+void Window1::PushButton3_Action()
+{
+    // The job lets the window repaint between files; a press meanwhile starts nothing.
+    if (m_combining)
+        return;
+    targetFilename = TextField1()->text();
+    steptext11()->setText(QStringLiteral("Output file is *") + targetFilename +
+                          QStringLiteral("*. "));
+    XMLPreferences::SetPrefString(QStringLiteral("targetFilename"), targetFilename);
+    tarnwick::save_prefs();
+    if (sourceFolder.isNil() || outputFolder.isNil()) {
+        MsgBox(QStringLiteral("You must select input and output folders first!"));
+        return;
+    }
+    m_combining = true;
+    const int combined = combineFiles(sourceFolder, outputFolder, targetFilename.toStdString(),
+                                      PopupMenu1()->currentText().toStdString(),
+                                      skip_header()->isChecked(), add_filename()->isChecked());
+    m_combining = false;
+    if (combined == -1)
+        return; // the job has told the user; the result lines stay as they were
+    steptext111()->setText(QStringLiteral("We're done. ") + targetFilename +
+                           QStringLiteral(" created."));
+    mode_status()->setText(QString::number(combined) +
+                           QStringLiteral(" files checked and combined."));
+}
+
+void Window1::BevelButton1_Action()
+{
+    sourceFolder = XMLPreferences::GetPrefFolderItem(QStringLiteral("sourceFolder"), FolderItem());
+    outputFolder = XMLPreferences::GetPrefFolderItem(QStringLiteral("outputFolder"), FolderItem());
+    targetFilename = XMLPreferences::GetPrefString(QStringLiteral("targetFilename"), QString());
+    TextField1()->setText(targetFilename);
+    steptext11()->setText(QStringLiteral("Output file is *") + targetFilename +
+                          QStringLiteral("*. "));
+    checkSourceFolder();
+    checkOutputFolder();
+    BevelButton1()->setVisible(false); // for the rest of the window's life
+}
+
+void Window1::BevelButton2_Action()
+{
+    showAbout();
+}
+
+bool Window1::_About_Action()
+{
+    showAbout();
+    return true;
+}
+
+void Window1::AddMenuHandlers()
+{
+    connect(About(), &QAction::triggered, this, &Window1::_About_Action);
+}
+
+void Window1::showAbout()
+{
+    HelpAbout* about = HelpAbout::instance();
+    about->show();
+    about->raise(); // a request while it is shown brings it to the front
+    about->activateWindow();
+}
+
+void Window1::Event_Close()
+{
+    tarnwick::save_prefs();
+    QCoreApplication::exit(0);
+}
+
+void Window1::checkSourceFolder()
+{
+    if (!sourceFolder.isNil()) {
+        steptext()->setText(QStringLiteral("The input folder is *") + nameOf(sourceFolder) +
+                            QStringLiteral("*."));
+        XMLPreferences::SetPrefFolderItem(QStringLiteral("sourceFolder"), sourceFolder);
+    } else {
+        steptext()->setText(QStringLiteral("Please select an input folder!"));
+    }
+    enableCombineButton();
+}
+
+void Window1::checkOutputFolder()
+{
+    if (!outputFolder.isNil()) {
+        steptext1()->setText(QStringLiteral("The output folder is *") + nameOf(outputFolder) +
+                             QStringLiteral("*."));
+        XMLPreferences::SetPrefFolderItem(QStringLiteral("outputFolder"), outputFolder);
+    } else {
+        steptext1()->setText(QStringLiteral("Please select a folder for output!"));
+    }
+    enableCombineButton();
+}
+
+void Window1::enableCombineButton()
+{
+    PushButton3()->setEnabled(!outputFolder.isNil() && !sourceFolder.isNil());
+}

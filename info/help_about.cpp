@@ -1,0 +1,253 @@
+#include "info/help_about.h"
+
+#include "app/tarnwick.h"
+#include "platform/controls.h"
+#include "platform/program_location.h"
+#include "platform/show_url.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace {
+
+const QColor kLinkBlue(0x00, 0x00, 0xFF);
+const QColor kGrey(0x4C, 0x4C, 0x4C);
+const QColor kDarkGrey(0x33, 0x33, 0x33);
+const QColor kThanksPurple(0x80, 0x00, 0x40);
+
+} // namespace
+
+HelpAbout* HelpAbout::instance()
+{
+    static QPointer<HelpAbout> window;
+    if (!window) {
+        window = new HelpAbout;
+        // The open handlers, controls first, then the window's own.
+        window->help_review_link_Open();
+        window->app_title_Open();
+        window->Event_Open();
+    }
+    return window;
+}
+
+QPixmap HelpAbout::marrowindaboutwindowicon()
+{
+    static QPixmap kept;
+    if (kept.isNull()) {
+        const std::filesystem::path folder = resourcesDirectory();
+        if (folder.empty())
+            return {};
+        kept.load(QString::fromStdString((folder / "marrowind about window icon.png").string()));
+    }
+    return kept;
+}
+
+HelpAbout::HelpAbout()
+{
+    Layout();
+    CreateControls();
+}
+
+void HelpAbout::Layout()
+{
+    setObjectName(QStringLiteral("HelpAbout"));
+    setWindowTitle(QStringLiteral("About AppName..."));
+    // A movable modal window: it keeps the program's other windows from input while shown,
+    // yet Show returns at once. It can be minimised and closed, not resized or zoomed.
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
+    setFixedSize(721, 367);
+    setAttribute(Qt::WA_DeleteOnClose); // the close box discards it; "Okay!" only hides it
+}
+
+void HelpAbout::CreateControls()
+{
+    auto* picture = addControl<QLabel>(this, "ImageWell1", 39, 15, 160, 160);
+    picture->setPixmap(marrowindaboutwindowicon());
+    picture->setAlignment(Qt::AlignCenter);
+    setBold(addLabel(this, "app_title", 28, 182, 182, 20, QStringLiteral("AppName"), false,
+                     Qt::AlignHCenter));
+    setTextColor(addLabel(this, "StaticText2", 28, 208, 182, 22,
+                          QStringLiteral("Made with care by tarnwick."), true, Qt::AlignHCenter),
+                 kGrey);
+    addLabel(this, "how_text", 258, 43, 426, 91, QStringLiteral("How it works."), true);
+    QLabel* heading =
+        addLabel(this, "StaticText4", 258, 20, 141, 20, QStringLiteral("How it Works"));
+    setBold(heading);
+    setTextColor(heading, kDarkGrey);
+    setTextColor(addLabel(this, "StaticText5", 28, 232, 182, 22,
+                          QStringLiteral("\u00A9 2026 tarnwick"), true, Qt::AlignHCenter),
+                 kGrey);
+    addLabel(this, "StaticText6", 258, 161, 314, 21,
+             QStringLiteral("Please send feedback and feature suggestions to:"));
+    setBold(addLabel(this, "StaticText7", 258, 139, 283, 20,
+                     QStringLiteral("Feedback / Questions / Comments")));
+    addLinkLabel(this, "StaticText8", 561, 161, 153, 21, tarnwick::kContactAddress, kLinkBlue);
+    addLabel(this, "StaticText9", 258, 186, 103, 21, QStringLiteral("Learn more at:"));
+    addLinkLabel(this, "StaticText10", 347, 186, 188, 21, tarnwick::kMakerWebSite, kLinkBlue);
+    QLabel* thanks = addLabel(this, "StaticText11", 258, 325, 298, 20,
+                              QStringLiteral("Thank you for your kindness and support!"));
+    setBold(thanks);
+    setTextColor(thanks, kThanksPurple);
+    addBevelButton(this, "BevelButton1", 654, 325, 54, 22, QStringLiteral("Okay!"));
+    QLabel* mailingList =
+        addLabel(this, "StaticText91", 258, 223, 443, 45,
+                 QStringLiteral(
+                     "Join our mailing list for product updates and private betas of new products"),
+                 true);
+    // Inside its parent label, at the same place in the window (283, 237).
+    addLinkLabel(mailingList, "StaticText101", 283 - 258, 237 - 223, 188, 21,
+                 QStringLiteral("Join Mailing List"), kLinkBlue);
+    addLinkLabel(this, "help_review_link", 258, 280, 333, 21,
+                 QStringLiteral("Review AppName on the Mac App Store"), kLinkBlue, Qt::AlignLeft);
+
+    for (QLabel* link : {StaticText8(), StaticText10(), StaticText101(), help_review_link()})
+        link->installEventFilter(this);
+    connect(BevelButton1(), &QToolButton::clicked, this, &HelpAbout::BevelButton1_Action);
+}
+
+QLabel* HelpAbout::ImageWell1() const
+{
+    return control<QLabel>("ImageWell1");
+}
+QLabel* HelpAbout::app_title() const
+{
+    return control<QLabel>("app_title");
+}
+QLabel* HelpAbout::StaticText2() const
+{
+    return control<QLabel>("StaticText2");
+}
+QLabel* HelpAbout::how_text() const
+{
+    return control<QLabel>("how_text");
+}
+QLabel* HelpAbout::StaticText4() const
+{
+    return control<QLabel>("StaticText4");
+}
+QLabel* HelpAbout::StaticText5() const
+{
+    return control<QLabel>("StaticText5");
+}
+QLabel* HelpAbout::StaticText6() const
+{
+    return control<QLabel>("StaticText6");
+}
+QLabel* HelpAbout::StaticText7() const
+{
+    return control<QLabel>("StaticText7");
+}
+QLabel* HelpAbout::StaticText8() const
+{
+    return control<QLabel>("StaticText8");
+}
+QLabel* HelpAbout::StaticText9() const
+{
+    return control<QLabel>("StaticText9");
+}
+QLabel* HelpAbout::StaticText10() const
+{
+    return control<QLabel>("StaticText10");
+}
+QLabel* HelpAbout::StaticText11() const
+{
+    return control<QLabel>("StaticText11");
+}
+QToolButton* HelpAbout::BevelButton1() const
+{
+    return control<QToolButton>("BevelButton1");
+}
+QLabel* HelpAbout::StaticText91() const
+{
+    return control<QLabel>("StaticText91");
+}
+QLabel* HelpAbout::StaticText101() const
+{
+    return control<QLabel>("StaticText101");
+}
+QLabel* HelpAbout::help_review_link() const
+{
+    return control<QLabel>("help_review_link");
+}
+
+bool HelpAbout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return QDialog::eventFilter(watched, event);
+    if (watched == StaticText8())
+        return !StaticText8_MouseDown();
+    if (watched == StaticText10())
+        return !StaticText10_MouseDown();
+    if (watched == StaticText101())
+        return !StaticText101_MouseDown();
+    if (watched == help_review_link())
+        return !help_review_link_MouseDown();
+    return QDialog::eventFilter(watched, event);
+}
+
+void HelpAbout::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void HelpAbout::app_title_Open()
+{
+    // Event_Open sets the title to the name alone afterwards, so the version never shows.
+    app_title()->setText(app_title()->text() + QLatin1Char(' ') +
+                         QCoreApplication::applicationVersion());
+}
+
+bool HelpAbout::StaticText8_MouseDown()
+{
+    ShowURL(QStringLiteral("mailto:") + tarnwick::kContactAddress);
+    return false;
+}
+
+bool HelpAbout::StaticText10_MouseDown()
+{
+    ShowURL(tarnwick::kMakerWebSite);
+    return false;
+}
+
+void HelpAbout::BevelButton1_Action()
+{
+    instance()->hide();
+}
+
+bool HelpAbout::StaticText101_MouseDown()
+{
+    tarnwick::open_url(QStringLiteral("join_mailing_list"));
+    return false;
+}
+
+void HelpAbout::help_review_link_Open()
+{
+    if (!tarnwick::store_edition)
+        help_review_link()->setVisible(false);
+}
+
+bool HelpAbout::help_review_link_MouseDown()
+{
+    tarnwick::open_url(QStringLiteral("review"));
+    return false;
+}
+
+void HelpAbout::Event_Open()
+{
+    app_title()->setText(tarnwick::appname);
+    setWindowTitle(QStringLiteral("About ") + tarnwick::appname + QStringLiteral("..."));
+    help_review_link()->setText(QStringLiteral("Review ") + tarnwick::appname +
+                                QStringLiteral(" on the Mac App Store"));
+    shrinkToFit(help_review_link());
+    how_text()->setText(QStringLiteral(
+        "Marrowind makes it easy to combine many text/csv files into a single file."));
+}

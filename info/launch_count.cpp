@@ -1,0 +1,23 @@
+#include "info/launch_count.h"
+
+#include "app/tarnwick.h"
+#include "combine/window1.h"
+#include "info/review_us.h"
+#include "prefs/xml_preferences.h"
+
+#include <QLabel>
+#include <limits>
+
+void LaunchCount()
+{
+    if (!tarnwick::store_edition)
+        return;
+    const int32_t counted = XMLPreferences::GetPrefInteger(QStringLiteral("open_counter"), 0);
+    const int32_t launches = counted < std::numeric_limits<int32_t>::max() ? counted + 1 : counted;
+    XMLPreferences::SetPrefInteger(QStringLiteral("open_counter"), launches);
+    XMLPreferences::WritePrefFile();
+    if (launches == 5) {
+        ReviewUs::instance()->show();
+        Window1::instance()->review_link()->setVisible(true);
+    }
+}

@@ -1,0 +1,131 @@
+#include "info/review_us.h"
+
+#include "app/tarnwick.h"
+#include "platform/controls.h"
+
+#include <QEvent>
+#include <QPointer>
+
+namespace {
+
+const QColor kLinkLightBlue(0x00, 0x80, 0xFF);
+
+QString message()
+{
+    return QStringLiteral("We strive for 5 star reviews and happy customers, so would you mind "
+                          "taking the time to review our app on the Mac App Store? We'd "
+                          "sincerely appreciate it!  Support from users like you means we can "
+                          "continue making great products.\n\n"
+                          "Also, sign up for our mailing list, and be notified of product "
+                          "updates and betas.\n\n"
+                          "Finally, feel free to email us at ") +
+           tarnwick::kContactAddress +
+           QStringLiteral(".\n\n"
+                          "Thanks again! We won't bug you anymore. :)");
+}
+
+} // namespace
+
+ReviewUs* ReviewUs::instance()
+{
+    static QPointer<ReviewUs> window;
+    if (!window) {
+        window = new ReviewUs;
+        window->show(); // visible from the start
+        window->Event_Open();
+    }
+    return window;
+}
+
+ReviewUs::ReviewUs()
+{
+    Layout();
+    CreateControls();
+}
+
+void ReviewUs::Layout()
+{
+    setObjectName(QStringLiteral("ReviewUs"));
+    setWindowTitle(QStringLiteral("Thanks!"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
+    resize(652, 371);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    setAttribute(Qt::WA_DeleteOnClose); // closing discards it
+}
+
+void ReviewUs::CreateControls()
+{
+    setTextSize(
+        addLabel(this, "pleasereview", 20, 21, 612, 44, QStringLiteral("Please Review"), true), 36);
+    QLabel* text = addLabel(this, "Label3", 20, 79, 612, 165, message(), true);
+    setTextSize(text, 14);
+    text->setEnabled(false); // drawn dimmed
+    setTextSize(addLinkLabel(this, "Label4", 166, 256, 321, 38,
+                             QStringLiteral("Review on Mac App Store"), kLinkLightBlue),
+                18);
+    setTextSize(addLinkLabel(this, "Label5", 197, 293, 259, 40, QStringLiteral("Join Mailing List"),
+                             kLinkLightBlue),
+                18);
+    addBevelButton(this, "BevelButton1", 572, 335, 60, 22, QStringLiteral("Okay!"));
+
+    Label4()->installEventFilter(this);
+    Label5()->installEventFilter(this);
+    connect(BevelButton1(), &QToolButton::clicked, this, &ReviewUs::BevelButton1_Action);
+}
+
+QLabel* ReviewUs::pleasereview() const
+{
+    return control<QLabel>("pleasereview");
+}
+QLabel* ReviewUs::Label3() const
+{
+    return control<QLabel>("Label3");
+}
+QLabel* ReviewUs::Label4() const
+{
+    return control<QLabel>("Label4");
+}
+QLabel* ReviewUs::Label5() const
+{
+    return control<QLabel>("Label5");
+}
+QToolButton* ReviewUs::BevelButton1() const
+{
+    return control<QToolButton>("BevelButton1");
+}
+
+bool ReviewUs::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched == Label4())
+        return !Label4_MouseDown();
+    if (event->type() == QEvent::MouseButtonPress && watched == Label5())
+        return !Label5_MouseDown();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ReviewUs::Label4_MouseDown()
+{
+    tarnwick::open_url(QStringLiteral("review"));
+    return false;
+}
+
+bool ReviewUs::Label5_MouseDown()
+{
+    tarnwick::open_url(QStringLiteral("join_mailing_list"));
+    return false;
+}
+
+void ReviewUs::BevelButton1_Action()
+{
+    instance()->close();
+}
+
+void ReviewUs::Event_Open()
+{
+    pleasereview()->setText(QStringLiteral("Please Review ") + tarnwick::appname +
+                            QLatin1Char('!'));
+    shrinkToFit(pleasereview());
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+// The one-time request for a store review: a heading, the message, links to review the
+// program and to join the mailing list, and "Okay!", which closes it. Shown the moment it is
+// built; it can be resized (down to 64 x 64) while its controls stay where they are.
+class ReviewUs : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The one review prompt: the existing one, or a new one, built and shown at once.
+    static ReviewUs* instance();
+
+    QLabel* pleasereview() const;
+    QLabel* Label3() const;
+    QLabel* Label4() const;
+    QLabel* Label5() const;
+    QToolButton* BevelButton1() const;
+
+    bool Label4_MouseDown();
+    bool Label5_MouseDown();
+    void BevelButton1_Action();
+    void Event_Open();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ReviewUs();
+    void Layout();
+    void CreateControls();
+    template <class Control> Control* control(const char* name) const
+    {
+        return findChild<Control*>(QString::fromLatin1(name));
+    }
+};
