@@ -1,0 +1,187 @@
+// Links through the maker's site: the address that tarnwick::open_url hands to the system for
+// each identity and action, and the identity values it reads.
+
+#include "app/tarnwick.h"
+#include "platform/show_url.h"
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Readable failure output for texts and lists of texts.
+static void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// The identity values as they were before any test (or start-up) could store them. Read while
+// the program starts, so that the order in which the tests run does not matter.
+const bool kIdentityEmptyAtStart = tarnwick::appname.isEmpty() &&
+                                   tarnwick::appshortname.isEmpty() &&
+                                   tarnwick::build_mode.isEmpty() && tarnwick::edition_id.isEmpty();
+
+// Records the addresses handed to ShowURL while it lives, and restores the handler it replaced.
+class ShowURLRecorder
+{
+public:
+    ShowURLRecorder()
+        : m_previous(SetShowURLHandler([this](const QString& url) { urls.append(url); }))
+    {}
+    ~ShowURLRecorder() { SetShowURLHandler(m_previous); }
+    ShowURLRecorder(const ShowURLRecorder&) = delete;
+    ShowURLRecorder& operator=(const ShowURLRecorder&) = delete;
+
+    QStringList urls;
+
+private:
+    ShowURLHandler m_previous;
+};
+
+// Keeps the identity of the process as it was before the test.
+class SiteLinksTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = {tarnwick::appname, tarnwick::appshortname, tarnwick::build_mode,
+                   tarnwick::edition_id};
+    }
+    void TearDown() override
+    {
+        tarnwick::storeIdentity(m_saved[0], m_saved[1], m_saved[2], m_saved[3]);
+    }
+
+    ShowURLRecorder recorder;
+
+private:
+    QStringList m_saved;
+};
+
+TEST(SiteLinksIdentity, IdentityIsEmptyUntilStored)
+{
+    EXPECT_TRUE(kIdentityEmptyAtStart);
+}
+
+TEST(SiteLinksIdentity, EditionFollowsTheBuild)
+{
+    if constexpr (tarnwick::store_edition)
+        EXPECT_STREQ(tarnwick::buildEditionId(), "appstore");
+    else
+        EXPECT_STREQ(tarnwick::buildEditionId(), "direct");
+}
+
+struct LinkCase
+{
+    const char* label;
+    const char* shortName;
+    const char* buildMode;
+    const char* editionId;
+    const char* action;
+    const char* expected;
+};
+
+void PrintTo(const LinkCase& link, std::ostream* out)
+{
+    *out << link.label;
+}
+
+class SiteLinkAddressTest : public SiteLinksTest, public ::testing::WithParamInterface<LinkCase>
+{
+};
+
+TEST_P(SiteLinkAddressTest, OneAddressIsHandedToTheSystem)
+{
+    const LinkCase& link = GetParam();
+    tarnwick::storeIdentity(QStringLiteral("Marrowind"), QString::fromUtf8(link.shortName),
+                            QString::fromUtf8(link.buildMode), QString::fromUtf8(link.editionId));
+
+    tarnwick::open_url(QString::fromUtf8(link.action));
+
+    EXPECT_EQ(recorder.urls, QStringList{QString::fromUtf8(link.expected)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SiteLinks, SiteLinkAddressTest,
+    ::testing::Values(
+        // The values of the shipped builds.
+        LinkCase{"review_direct", "mw", "production", "direct", "review",
+                 "http://www.tarnwick.example/click_from_app?app_id=mw&license_type=direct"
+                 "&action=review"},
+        LinkCase{"mailing_list_direct", "mw", "production", "direct", "join_mailing_list",
+                 "http://www.tarnwick.example/click_from_app?app_id=mw&license_type=direct"
+                 "&action=join_mailing_list"},
+        LinkCase{"review_store", "mw", "production", "appstore", "review",
+                 "http://www.tarnwick.example/click_from_app?app_id=mw&license_type=appstore"
+                 "&action=review"},
+        // "development" in any letter case leads to the local server, same path and query.
+        LinkCase{"development", "mw", "development", "direct", "review",
+                 "http://localhost:8087/click_from_app?app_id=mw&license_type=direct"
+                 "&action=review"},
+        LinkCase{"Development", "mw", "Development", "appstore", "join_mailing_list",
+                 "http://localhost:8087/click_from_app?app_id=mw&license_type=appstore"
+                 "&action=join_mailing_list"},
+        LinkCase{"DEVELOPMENT", "mw", "DEVELOPMENT", "direct", "review",
+                 "http://localhost:8087/click_from_app?app_id=mw&license_type=direct"
+                 "&action=review"},
+        LinkCase{"dEvElOpMeNt", "mw", "dEvElOpMeNt", "direct", "review",
+                 "http://localhost:8087/click_from_app?app_id=mw&license_type=direct"
+                 "&action=review"},
+        // Any other text, even one close to it, leads to the maker's web site.
+        LinkCase{"empty_mode", "mw", "", "direct", "review",
+                 "http://www.tarnwick.example/click_from_app?app_id=mw&license_type=direct"
+                 "&action=review"},
+        LinkCase{"develop", "mw", "develop", "direct", "review",
+                 "http://www.tarnwick.example/click_from_app?app_id=mw&license_type=direct"
+                 "&action=review"},
+        LinkCase{"developments", "mw", "developments", "direct", "review",
+                 "http://www.tarnwick.example/click_from_app?app_id=mw&license_type=direct"
+                 "&action=review"},
+        LinkCase{"development_padded", "mw", " development ", "direct", "review",
+                 "http://www.tarnwick.example/click_from_app?app_id=mw&license_type=direct"
+                 "&action=review"},
+        LinkCase{"staging", "mw", "staging", "direct", "review",
+                 "http://www.tarnwick.example/click_from_app?app_id=mw&license_type=direct"
+                 "&action=review"},
+        // An empty edition still sends its key.
+        LinkCase{"empty_edition", "mw", "production", "", "review",
+                 "http://www.tarnwick.example/click_from_app?app_id=mw&license_type="
+                 "&action=review"},
+        // Nothing is escaped or encoded.
+        LinkCase{"action_with_space", "mw", "production", "direct", "join mailing list",
+                 "http://www.tarnwick.example/click_from_app?app_id=mw&license_type=direct"
+                 "&action=join mailing list"},
+        LinkCase{"action_with_ampersand", "mw", "production", "direct", "a&b=c",
+                 "http://www.tarnwick.example/click_from_app?app_id=mw&license_type=direct"
+                 "&action=a&b=c"},
+        LinkCase{"action_with_escapes", "mw", "production", "direct", "caf\xc3\xa9%20#top/?",
+                 "http://www.tarnwick.example/click_from_app?app_id=mw&license_type=direct"
+                 "&action=caf\xc3\xa9%20#top/?"},
+        LinkCase{"empty_action", "mw", "production", "direct", "",
+                 "http://www.tarnwick.example/click_from_app?app_id=mw&license_type=direct"
+                 "&action="},
+        LinkCase{"other_short_name_and_edition", "x y", "production", "a&b", "review",
+                 "http://www.tarnwick.example/click_from_app?app_id=x y&license_type=a&b"
+                 "&action=review"}),
+    [](const ::testing::TestParamInfo<LinkCase>& row) { return std::string(row.param.label); });
+
+TEST_F(SiteLinksTest, EveryCallHandsOverItsOwnAddress)
+{
+    tarnwick::storeIdentity("Marrowind", "mw", "production", "direct");
+    tarnwick::open_url("review");
+    tarnwick::open_url("review");
+    tarnwick::storeIdentity("Marrowind", "mw", "development", "direct");
+    tarnwick::open_url("join_mailing_list");
+
+    EXPECT_EQ(recorder.urls, (QStringList{"http://www.tarnwick.example/click_from_app?app_id=mw"
+                                          "&license_type=direct&action=review",
+                                          "http://www.tarnwick.example/click_from_app?app_id=mw"
+                                          "&license_type=direct&action=review",
+                                          "http://localhost:8087/click_from_app?app_id=mw"
+                                          "&license_type=direct&action=join_mailing_list"}));
+}
+
+} // namespace

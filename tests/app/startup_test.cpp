@@ -1,0 +1,414 @@
+// Start-up and shutdown of the program: the application's Open event (File menu, identity,
+// preferences, main window), a session carried from one launch to the next, and the ways the
+// program ends and writes its settings.
+
+#include "app/app.h"
+
+#include "app/file_types1.h"
+#include "app/menu_bar1.h"
+#include "app/tarnwick.h"
+#include "combine/window1.h"
+#include "platform/folder_chooser.h"
+#include "prefs/xml_dictionary.h"
+#include "prefs/xml_preferences.h"
+#include "tests/support/test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Readable failure output for texts.
+static void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace fs = std::filesystem;
+using testing_support::MsgBoxRecorder;
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+namespace {
+
+// Stands in for the folder dialog: answers with the scripted folders in turn (then cancels)
+// and records the folder each dialog was to open in ("" for none).
+class FolderScript
+{
+public:
+    FolderScript()
+    {
+        m_previous = SetFolderChooser([this](const SelectFolderDialog& dialog) {
+            openedAt.push_back(dialog.InitialDirectory.isNil()
+                                   ? std::string()
+                                   : dialog.InitialDirectory.path().string());
+            if (answers.empty())
+                return FolderItem();
+            FolderItem answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    }
+    ~FolderScript() { SetFolderChooser(m_previous); }
+    FolderScript(const FolderScript&) = delete;
+    FolderScript& operator=(const FolderScript&) = delete;
+
+    std::deque<FolderItem> answers;
+    std::vector<std::string> openedAt;
+
+private:
+    FolderChooser m_previous;
+};
+
+App* application()
+{
+    return static_cast<App*>(qApp);
+}
+
+// Each test is a fresh launch of the program: no identity, no preferences, no main window,
+// and an application-data folder of its own.
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        m_previousDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dataHome().string()));
+        FileTypes1::Initialize();
+        endLaunch();
+    }
+
+    void TearDown() override
+    {
+        endLaunch();
+        if (m_hadDataHome)
+            qputenv("XDG_DATA_HOME", m_previousDataHome);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+
+    // What the end of a run releases: the window with its menu bar, the preference store
+    // and the identity.
+    static void endLaunch()
+    {
+        delete Window1::instance();
+        XMLPreferences::prefs = nullptr;
+        XMLPreferences::prefFile = FolderItem();
+        tarnwick::storeIdentity(QString(), QString(), QString(), QString());
+    }
+
+    // Start-up as the program runs it: the main window is built hidden, then the
+    // application's Open event runs.
+    static Window1* launch()
+    {
+        Window1* window = Window1::instance();
+        EXPECT_FALSE(window->isVisible()) << "the window is shown only once start-up is done";
+        application()->Event_Open();
+        return Window1::instance();
+    }
+
+    fs::path dataHome() const { return m_home / "data"; }
+    fs::path settingsFile() const { return dataHome() / "Marrowind" / "settings.xml"; }
+
+    fs::path makeFolder(const std::string& name) const
+    {
+        const fs::path folder = m_home / "folders" / name;
+        fs::create_directories(folder);
+        return folder;
+    }
+
+    // A settings file as an earlier run would have left it.
+    void seedSettings(const std::shared_ptr<Dictionary>& settings) const
+    {
+        fs::create_directories(settingsFile().parent_path());
+        ASSERT_TRUE(XMLDictionary::SaveXML(settings, FolderItem(settingsFile()), false));
+    }
+
+    // The settings file as the next launch would read it; nullptr when missing or unreadable.
+    std::shared_ptr<Dictionary> storedSettings() const
+    {
+        if (!fs::exists(settingsFile()))
+            return nullptr;
+        auto settings = std::make_shared<Dictionary>();
+        if (!XMLDictionary::LoadXML(settings, FolderItem(settingsFile())))
+            return nullptr;
+        return settings;
+    }
+
+    TempDir m_home;
+    MsgBoxRecorder box;
+    FolderScript folders;
+
+private:
+    bool m_hadDataHome = false;
+    QByteArray m_previousDataHome;
+};
+
+// A stored value as comparable text: "absent", "nil", "string Report", "integer 4",
+// "folder /path", "other".
+std::string describe(const std::shared_ptr<Dictionary>& settings, const QString& key)
+{
+    if (!settings || !settings->HasKey(key))
+        return "absent";
+    const Variant value = settings->Value(key);
+    if (value.isNil())
+        return "nil";
+    if (value.type() == Variant::TypeString)
+        return "string " + value.toString().toStdString();
+    if (value.type() == Variant::TypeInteger)
+        return "integer " + std::to_string(value.toInteger());
+    if (const auto item = value.objectAs<FolderItem>())
+        return "folder " + item->path().string();
+    return "other";
+}
+
+Variant folderValue(const fs::path& folder)
+{
+    return Variant(std::make_shared<FolderItem>(folder));
+}
+
+// The visible top-level windows other than the main window (a review prompt, a message).
+QStringList otherVisibleWindows()
+{
+    QStringList others;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget != Window1::instance() &&
+            qobject_cast<QMenu*>(widget) == nullptr)
+            others << QString::fromLatin1(widget->metaObject()->className());
+    }
+    return others;
+}
+
+TEST_F(StartupTest, FirstLaunchOpensTheWindowWithSettingsNamedAfterTheProgram)
+{
+    ASSERT_FALSE(fs::exists(dataHome() / "Marrowind"));
+    Window1* window = launch();
+
+    EXPECT_EQ(tarnwick::appname, QStringLiteral("Marrowind"));
+    EXPECT_EQ(tarnwick::appshortname, QStringLiteral("mw"));
+    EXPECT_EQ(tarnwick::build_mode, QStringLiteral("production"));
+    EXPECT_EQ(tarnwick::edition_id, QString::fromLatin1(tarnwick::buildEditionId()));
+
+    // The identity comes before the preferences: the folder bears the program's name.
+    EXPECT_TRUE(fs::is_directory(dataHome() / "Marrowind"));
+    // The file is made by the first write; the store edition writes at start-up, counting the
+    // launch.
+    EXPECT_EQ(fs::exists(settingsFile()), tarnwick::store_edition);
+
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Marrowind"));
+    EXPECT_FALSE(window->BevelButton1()->isEnabled());
+    EXPECT_FALSE(window->PushButton3()->isEnabled());
+    EXPECT_TRUE(window->steptext()->text().isEmpty());
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_TRUE(otherVisibleWindows().isEmpty()) << otherVisibleWindows().join(", ").toStdString();
+
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(fs::exists(settingsFile()));
+    EXPECT_FALSE(fs::exists(dataHome() / "settings.xml"));
+    ASSERT_NE(storedSettings(), nullptr);
+}
+
+TEST_F(StartupTest, FileMenuIsHiddenWhileAboutAndQuitStayReachable)
+{
+    Window1* window = launch();
+    QMenuBar* bar = window->menuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(window->FileMenu(), nullptr);
+    EXPECT_FALSE(window->FileMenu()->menuAction()->isVisible());
+
+    // What the bar offers now: a menu holding About and Quit, and the Edit menu.
+    QStringList visibleMenus;
+    bool aboutShown = false;
+    bool quitShown = false;
+    for (QAction* entry : bar->actions()) {
+        if (!entry->isVisible() || entry->menu() == nullptr)
+            continue;
+        visibleMenus << entry->menu()->objectName();
+        for (QAction* item : entry->menu()->actions()) {
+            if (!item->isVisible() || !item->isEnabled())
+                continue;
+            if (item->objectName() == QStringLiteral("About") &&
+                item->text() == QStringLiteral("About Marrowind...") &&
+                item->menuRole() == QAction::AboutRole)
+                aboutShown = true;
+            if (item->objectName() == QStringLiteral("FileQuit") &&
+                item->menuRole() == QAction::QuitRole &&
+                item->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Q))
+                quitShown = true;
+        }
+    }
+    EXPECT_EQ(visibleMenus.size(), 2) << visibleMenus.join(", ").toStdString();
+    EXPECT_TRUE(visibleMenus.contains(QStringLiteral("EditMenu")));
+    EXPECT_FALSE(visibleMenus.contains(QStringLiteral("FileMenu")));
+    EXPECT_TRUE(aboutShown);
+    EXPECT_TRUE(quitShown);
+
+    // Ctrl+Q still quits: the window closes and the settings are written.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QSignalSpy quit(window->FileQuit(), &QAction::triggered);
+    fs::remove(settingsFile()); // the store edition has written it at start-up
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(fs::exists(settingsFile()));
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+}
+
+TEST_F(StartupTest, StoredSessionIsReloadedAndCombined)
+{
+    const fs::path input = makeFolder("Invoices");
+    const fs::path output = makeFolder("Combined");
+    writeFile(input / "a.txt", "one\n");
+    writeFile(input / "b.txt", "two\n");
+    auto settings = std::make_shared<Dictionary>();
+    settings->SetValue(QStringLiteral("sourceFolder"), folderValue(input));
+    settings->SetValue(QStringLiteral("outputFolder"), folderValue(output));
+    settings->SetValue(QStringLiteral("targetFilename"), QStringLiteral("Report"));
+    seedSettings(settings);
+
+    // The window opens only after the preferences are ready, so it sees the stored session.
+    Window1* window = launch();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    ASSERT_TRUE(window->BevelButton1()->isEnabled());
+    EXPECT_TRUE(window->steptext()->text().isEmpty()) << "nothing is applied before reload";
+    EXPECT_EQ(window->TextField1()->text(), QStringLiteral("OutputFile"));
+
+    QTest::mouseClick(window->BevelButton1(), Qt::LeftButton);
+    EXPECT_EQ(window->TextField1()->text(), QStringLiteral("Report"));
+    EXPECT_EQ(window->steptext11()->text(), QStringLiteral("Output file is *Report*. "));
+    EXPECT_EQ(window->steptext()->text(), QStringLiteral("The input folder is *Invoices*."));
+    EXPECT_EQ(window->steptext1()->text(), QStringLiteral("The output folder is *Combined*."));
+    EXPECT_FALSE(window->BevelButton1()->isVisible());
+    ASSERT_TRUE(window->PushButton3()->isEnabled());
+
+    QTest::mouseClick(window->PushButton3(), Qt::LeftButton);
+    EXPECT_EQ(readFile(output / "Report.txt"), "one\ntwo\n");
+    EXPECT_EQ(window->steptext111()->text(), QStringLiteral("We're done. Report created."));
+    EXPECT_EQ(window->mode_status()->text(), QStringLiteral("2 files checked and combined."));
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+
+    const auto written = storedSettings();
+    EXPECT_EQ(describe(written, "sourceFolder"), "folder " + input.string());
+    EXPECT_EQ(describe(written, "outputFolder"), "folder " + output.string());
+    EXPECT_EQ(describe(written, "targetFilename"), "string Report");
+}
+
+TEST_F(StartupTest, FoldersChosenBeforeClosingAreKeptForTheNextLaunch)
+{
+    const fs::path input = makeFolder("in");
+    const fs::path output = makeFolder("out");
+    Window1* window = launch();
+    folders.answers = {FolderItem(input), FolderItem(output)};
+    QTest::mouseClick(window->PushButton1(), Qt::LeftButton);
+    QTest::mouseClick(window->PushButton2(), Qt::LeftButton);
+    ASSERT_TRUE(window->PushButton3()->isEnabled());
+    if (!tarnwick::store_edition) { // which writes at start-up, counting the launch
+        EXPECT_FALSE(fs::exists(settingsFile())) << "choosing a folder writes nothing yet";
+    }
+
+    window->close();
+    const auto written = storedSettings();
+    EXPECT_EQ(describe(written, "sourceFolder"), "folder " + input.string());
+    EXPECT_EQ(describe(written, "outputFolder"), "folder " + output.string());
+    EXPECT_EQ(describe(written, "targetFilename"), "absent");
+
+    // The next launch: no name was ever stored, so there is no session to reload, but each
+    // folder dialog opens where its folder was.
+    endLaunch();
+    window = launch();
+    EXPECT_FALSE(window->BevelButton1()->isEnabled());
+    folders.openedAt.clear();
+    QTest::mouseClick(window->PushButton1(), Qt::LeftButton);
+    QTest::mouseClick(window->PushButton2(), Qt::LeftButton);
+    EXPECT_EQ(folders.openedAt, (std::vector<std::string>{input.string(), output.string()}));
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+}
+
+// The two ways a run ends: the window's close box, and Quit (which closes the window).
+struct Ending
+{
+    const char* label;
+    std::function<void(Window1*)> end;
+};
+
+void PrintTo(const Ending& ending, std::ostream* out)
+{
+    *out << ending.label;
+}
+
+class EndOfRunTest : public StartupTest, public ::testing::WithParamInterface<Ending>
+{
+};
+
+TEST_P(EndOfRunTest, EventLoopEndsWithExitCodeZeroAndTheSettingsWritten)
+{
+    Window1* window = launch();
+    ASSERT_TRUE(window->isVisible());
+
+    bool writtenOnClose = false;
+    QTimer::singleShot(0, qApp, [&] {
+        GetParam().end(window);
+        writtenOnClose = fs::exists(settingsFile());
+        // Whatever changes after the window has closed reaches the file when the application
+        // itself closes.
+        fs::remove(settingsFile());
+        XMLPreferences::SetPrefString(QStringLiteral("targetFilename"),
+                                      QStringLiteral("AfterClose"));
+    });
+    QTimer safety; // never let a loop that fails to end hang the tests
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    safety.start(10000);
+
+    EXPECT_EQ(qApp->exec(), 0);
+    safety.stop();
+    EXPECT_TRUE(writtenOnClose) << "the window writes the settings as it closes";
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(describe(storedSettings(), "targetFilename"), "string AfterClose");
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EndOfRunTest,
+    ::testing::Values(Ending{"closeBox", [](Window1* window) { window->close(); }},
+                      Ending{"quit", [](Window1* window) { window->FileQuit()->trigger(); }}),
+    [](const ::testing::TestParamInfo<Ending>& tested) { return std::string(tested.param.label); });
+
+TEST_F(StartupTest, LaunchOutsideTheStoreNeitherCountsNorAsksForAReview)
+{
+    if constexpr (tarnwick::store_edition)
+        GTEST_SKIP() << "the store edition counts its launches";
+    auto settings = std::make_shared<Dictionary>();
+    settings->SetValue(QStringLiteral("open_counter"), Variant(int32_t(4)));
+    seedSettings(settings);
+
+    Window1* window = launch();
+    EXPECT_TRUE(otherVisibleWindows().isEmpty()) << otherVisibleWindows().join(", ").toStdString();
+    window->close();
+    EXPECT_EQ(describe(storedSettings(), "open_counter"), "integer 4");
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+}
+
+} // namespace

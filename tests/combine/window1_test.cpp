@@ -1,0 +1,1147 @@
+// The main window: its frame and controls, its menu bar, keyboard focus, the editing commands,
+// and the controller behind the four steps (folder choices, output name, reload, combine).
+
+#include "combine/window1.h"
+
+#include "app/file_types1.h"
+#include "app/menu_bar1.h"
+#include "app/tarnwick.h"
+#include "platform/folder_chooser.h"
+#include "prefs/xml_dictionary.h"
+#include "prefs/xml_preferences.h"
+#include "tests/support/test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Readable failure output for texts and places.
+static void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+static void PrintTo(const QRect& rect, std::ostream* out)
+{
+    *out << rect.left() << ", " << rect.top() << " " << rect.width() << " x " << rect.height();
+}
+static void PrintTo(const QSize& size, std::ostream* out)
+{
+    *out << size.width() << " x " << size.height();
+}
+
+namespace fs = std::filesystem;
+using testing_support::MsgBoxRecorder;
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+namespace {
+
+const QString kFoldersMissing = QStringLiteral("You must select input and output folders first!");
+
+// What a folder dialog was asked to show.
+struct ShownDialog
+{
+    QString title;
+    QString prompt;
+    QString caption;
+    std::string initialDirectory; // empty when none was set
+};
+
+// Stands in for the folder dialog: answers each request with the next scripted folder (nil,
+// a cancel, once the script has run out) and records what every dialog was asked to show.
+class ScriptedChooser
+{
+public:
+    ScriptedChooser()
+    {
+        m_previous = SetFolderChooser([this](const SelectFolderDialog& dialog) {
+            shown.push_back({dialog.Title, dialog.PromptText, dialog.ActionButtonCaption,
+                             dialog.InitialDirectory.isNil()
+                                 ? std::string()
+                                 : dialog.InitialDirectory.path().string()});
+            if (answers.empty())
+                return FolderItem();
+            FolderItem answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    }
+    ~ScriptedChooser() { SetFolderChooser(m_previous); }
+    ScriptedChooser(const ScriptedChooser&) = delete;
+    ScriptedChooser& operator=(const ScriptedChooser&) = delete;
+
+    std::deque<FolderItem> answers;
+    std::vector<ShownDialog> shown;
+
+private:
+    FolderChooser m_previous;
+};
+
+// A value of the settings file as comparable text: "absent", "nil", "string Report",
+// "folder /path", "other".
+std::string describe(const std::shared_ptr<Dictionary>& settings, const QString& key)
+{
+    if (!settings || !settings->HasKey(key))
+        return "absent";
+    const Variant value = settings->Value(key);
+    if (value.isNil())
+        return "nil";
+    if (value.type() == Variant::TypeString)
+        return "string " + value.toString().toStdString();
+    if (const auto item = value.objectAs<FolderItem>())
+        return "folder " + item->path().string();
+    return "other";
+}
+
+std::string folderText(const fs::path& folder)
+{
+    return "folder " + folder.string();
+}
+
+// A fresh main window on a first launch: the identity stored, the preferences opened from an
+// empty application-data folder, no dialog or message box able to block.
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        m_previousDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((m_home / "data").string()));
+        FileTypes1::Initialize();
+        delete Window1::instance();
+        tarnwick::storeIdentity("Marrowind", "mw", "production", "direct");
+        resetPreferences();
+        XMLPreferences::InitPrefFile();
+        window = Window1::instance();
+    }
+
+    void TearDown() override
+    {
+        delete Window1::instance();
+        resetPreferences();
+        if (m_hadDataHome)
+            qputenv("XDG_DATA_HOME", m_previousDataHome);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+
+    static void resetPreferences()
+    {
+        XMLPreferences::prefs = nullptr;
+        XMLPreferences::prefFile = FolderItem();
+    }
+
+    // Shows the window (its first showing opens it) and makes it the active window, so that
+    // keyboard focus and shortcuts work.
+    bool showActive() const
+    {
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    }
+
+    fs::path makeFolder(const std::string& name) const
+    {
+        const fs::path folder = m_home / "folders" / name;
+        fs::create_directories(folder);
+        return folder;
+    }
+
+    fs::path settingsFile() const { return m_home / "data" / "Marrowind" / "settings.xml"; }
+
+    // The settings file as the next launch would read it; nullptr when it is missing or
+    // unreadable.
+    std::shared_ptr<Dictionary> storedSettings() const
+    {
+        if (!fs::exists(settingsFile()))
+            return nullptr;
+        auto settings = std::make_shared<Dictionary>();
+        if (!XMLDictionary::LoadXML(settings, FolderItem(settingsFile())))
+            return nullptr;
+        return settings;
+    }
+
+    // Chooses the input and output folders through their buttons' handlers.
+    void chooseFolders(const fs::path& input, const fs::path& output)
+    {
+        chooser.answers = {FolderItem(input), FolderItem(output)};
+        window->PushButton1_Action();
+        window->PushButton2_Action();
+    }
+
+    TempDir m_home;
+    MsgBoxRecorder box;
+    ScriptedChooser chooser;
+    Window1* window = nullptr;
+
+private:
+    bool m_hadDataHome = false;
+    QByteArray m_previousDataHome;
+};
+
+// --- Frame and controls
+
+enum class Kind { Label, PushButton, TextField, CheckBox, PopupMenu, Separator, BevelButton };
+
+struct ControlRow
+{
+    const char* name;
+    std::function<QWidget*(const Window1*)> accessor;
+    Kind kind;
+    QRect geometry;
+    const char* text;
+    const char* color = nullptr; // labels' text colour
+    bool enabled = true;
+    bool wordWrap = false;
+    bool bold = false;
+};
+
+#define ACCESSOR(control) [](const Window1* w) -> QWidget* { return w->control(); }
+
+const char* const kBlack = "#000000";
+const char* const kGreen = "#008040";
+const char* const kTeal = "#008080";
+
+// The window's controls in build order, with their places in the content area.
+const std::vector<ControlRow> kControls = {
+    {"StaticText1",
+     ACCESSOR(StaticText1),
+     Kind::Label,
+     {14, 5, 329, 31},
+     "Combine multiple .txt or .csv files into a single file, in four easy steps:",
+     kBlack,
+     true,
+     true},
+    {"StaticText2", ACCESSOR(StaticText2), Kind::Label, {14, 51, 77, 20}, "Step 1:", kBlack},
+    {"PushButton1",
+     ACCESSOR(PushButton1),
+     Kind::PushButton,
+     {80, 51, 192, 20},
+     "Select Input Folder"},
+    {"PushButton2",
+     ACCESSOR(PushButton2),
+     Kind::PushButton,
+     {79, 123, 192, 20},
+     "Select Output Folder"},
+    {"StaticText3", ACCESSOR(StaticText3), Kind::Label, {14, 123, 77, 20}, "Step 2:", kBlack},
+    {"StaticText4", ACCESSOR(StaticText4), Kind::Label, {14, 192, 54, 20}, "Step 3:", kBlack},
+    {"TextField1", ACCESSOR(TextField1), Kind::TextField, {80, 211, 144, 22}, "OutputFile"},
+    {"StaticText5", ACCESSOR(StaticText5), Kind::Label, {14, 276, 77, 20}, "Step 4:", kBlack},
+    {"PushButton3",
+     ACCESSOR(PushButton3),
+     Kind::PushButton,
+     {80, 276, 191, 20},
+     "Combine Files",
+     nullptr,
+     false},
+    {"steptext", ACCESSOR(steptext), Kind::Label, {80, 82, 302, 20}, "", kGreen},
+    {"steptext1", ACCESSOR(steptext1), Kind::Label, {80, 155, 302, 20}, "", kGreen},
+    {"steptext11", ACCESSOR(steptext11), Kind::Label, {79, 241, 303, 20}, "", kGreen},
+    {"steptext111", ACCESSOR(steptext111), Kind::Label, {80, 308, 302, 20}, "", kGreen},
+    {"StaticText6",
+     ACCESSOR(StaticText6),
+     Kind::Label,
+     {80, 190, 205, 20},
+     "Choose Filename for Output:",
+     kBlack},
+    {"mode_status", ACCESSOR(mode_status), Kind::Label, {80, 336, 302, 59}, "", kTeal, true, true},
+    {"StaticText7",
+     ACCESSOR(StaticText7),
+     Kind::Label,
+     {14, 427, 281, 17},
+     "Options",
+     kBlack,
+     true,
+     true,
+     true},
+    {"skip_header",
+     ACCESSOR(skip_header),
+     Kind::CheckBox,
+     {14, 456, 368, 21},
+     "Skip first line (Header row) in all files except first."},
+    {"Separator1", ACCESSOR(Separator1), Kind::Separator, {14, 407, 374, 8}, ""},
+    {"PopupMenu1", ACCESSOR(PopupMenu1), Kind::PopupMenu, {236, 211, 79, 20}, ".txt"},
+    {"BevelButton1",
+     ACCESSOR(BevelButton1),
+     Kind::BevelButton,
+     {247, 422, 135, 22},
+     "Reload Last Session"},
+    {"add_filename",
+     ACCESSOR(add_filename),
+     Kind::CheckBox,
+     {14, 481, 368, 26},
+     "Add Input Filename to each row in output file."},
+    {"BevelButton2", ACCESSOR(BevelButton2), Kind::BevelButton, {362, 8, 26, 24}, "?"},
+    {"StaticText51", ACCESSOR(StaticText51), Kind::Label, {14, 333, 77, 20}, "Result:", kBlack},
+    {"review_link", ACCESSOR(review_link), Kind::Label, {297, 519, 100, 20}, "", kBlack},
+};
+
+#undef ACCESSOR
+
+// The text a control shows: a label's or button's text, the field's text, the chosen row.
+QString shownText(QWidget* control, Kind kind)
+{
+    switch (kind) {
+    case Kind::Label:
+        return static_cast<QLabel*>(control)->text();
+    case Kind::PushButton:
+    case Kind::CheckBox:
+    case Kind::BevelButton:
+        return static_cast<QAbstractButton*>(control)->text();
+    case Kind::TextField:
+        return static_cast<QLineEdit*>(control)->text();
+    case Kind::PopupMenu:
+        return static_cast<QComboBox*>(control)->currentText();
+    case Kind::Separator:
+        return {};
+    }
+    return {};
+}
+
+bool isOfKind(QWidget* control, Kind kind)
+{
+    switch (kind) {
+    case Kind::Label:
+        return qobject_cast<QLabel*>(control) != nullptr;
+    case Kind::PushButton:
+        return qobject_cast<QPushButton*>(control) != nullptr;
+    case Kind::TextField:
+        return qobject_cast<QLineEdit*>(control) != nullptr;
+    case Kind::CheckBox:
+        return qobject_cast<QCheckBox*>(control) != nullptr;
+    case Kind::PopupMenu:
+        return qobject_cast<QComboBox*>(control) != nullptr;
+    case Kind::Separator: {
+        auto* frame = qobject_cast<QFrame*>(control);
+        return frame != nullptr && qobject_cast<QLabel*>(control) == nullptr &&
+               frame->frameShape() == QFrame::HLine;
+    }
+    case Kind::BevelButton:
+        return qobject_cast<QToolButton*>(control) != nullptr;
+    }
+    return false;
+}
+
+// Controls that the keyboard focus reaches; labels, the separator and bevel buttons never.
+bool takesFocus(Kind kind)
+{
+    return kind == Kind::PushButton || kind == Kind::TextField || kind == Kind::CheckBox ||
+           kind == Kind::PopupMenu;
+}
+
+TEST_F(MainWindowTest, ControlsAreBuiltAsLaidOut)
+{
+    QWidget* content = window->centralWidget();
+    ASSERT_NE(content, nullptr);
+    for (const ControlRow& row : kControls) {
+        SCOPED_TRACE(row.name);
+        QWidget* control = content->findChild<QWidget*>(QString::fromLatin1(row.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(row.accessor(window), control);
+        EXPECT_EQ(control->parentWidget(), content);
+        EXPECT_TRUE(isOfKind(control, row.kind)) << control->metaObject()->className();
+        EXPECT_EQ(control->geometry(), row.geometry);
+        EXPECT_EQ(shownText(control, row.kind), QString::fromUtf8(row.text));
+        if (row.name != std::string("BevelButton1")) { // decided when the window opens
+            EXPECT_EQ(control->isEnabled(), row.enabled);
+        }
+        EXPECT_TRUE(control->isVisibleTo(window));
+        EXPECT_EQ(control->font().bold(), row.bold);
+        EXPECT_FALSE(control->font().italic());
+        EXPECT_FALSE(control->font().underline());
+        // The system font at its default size.
+        EXPECT_EQ(control->font().family(), QApplication::font(control).family());
+        EXPECT_EQ(control->font().pointSizeF(), QApplication::font(control).pointSizeF());
+        if (takesFocus(row.kind)) {
+            EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus);
+        } else {
+            EXPECT_EQ(control->focusPolicy(), Qt::NoFocus);
+        }
+        if (row.kind == Kind::Label) {
+            auto* label = static_cast<QLabel*>(control);
+            EXPECT_EQ(label->wordWrap(), row.wordWrap);
+            EXPECT_EQ((label->alignment() & Qt::AlignHorizontal_Mask).toInt(), int(Qt::AlignLeft));
+            EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText),
+                      QColor(QString::fromLatin1(row.color)))
+                << label->palette()
+                       .color(QPalette::Active, QPalette::WindowText)
+                       .name()
+                       .toStdString();
+            const Qt::TextInteractionFlags interaction = label->textInteractionFlags();
+            EXPECT_FALSE(interaction.testFlag(Qt::TextSelectableByMouse));
+            EXPECT_FALSE(interaction.testFlag(Qt::TextSelectableByKeyboard));
+            EXPECT_FALSE(interaction.testFlag(Qt::TextEditable));
+        }
+        if (row.kind == Kind::PushButton) {
+            auto* button = static_cast<QPushButton*>(control);
+            EXPECT_FALSE(button->isDefault());
+            EXPECT_FALSE(button->autoDefault());
+            EXPECT_FALSE(button->isFlat());
+        }
+        if (row.kind == Kind::BevelButton) {
+            auto* button = static_cast<QToolButton*>(control);
+            EXPECT_FALSE(button->isCheckable());
+            EXPECT_FALSE(button->isChecked());
+            EXPECT_EQ(button->menu(), nullptr);
+            EXPECT_TRUE(button->icon().isNull());
+            EXPECT_EQ(button->palette().color(QPalette::Active, QPalette::ButtonText),
+                      QColor(0, 0, 0));
+        }
+        if (row.kind == Kind::CheckBox) {
+            EXPECT_FALSE(static_cast<QCheckBox*>(control)->isChecked());
+        }
+    }
+
+    const QLineEdit* name = window->TextField1();
+    EXPECT_FALSE(name->isReadOnly());
+    EXPECT_EQ(name->echoMode(), QLineEdit::Normal);
+    EXPECT_TRUE(name->hasFrame());
+    EXPECT_TRUE(name->inputMask().isEmpty());
+    EXPECT_TRUE(name->placeholderText().isEmpty());
+    EXPECT_EQ((name->alignment() & Qt::AlignHorizontal_Mask).toInt(), int(Qt::AlignLeft));
+    EXPECT_EQ(name->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 0));
+    EXPECT_EQ(name->palette().color(QPalette::Active, QPalette::Base), QColor(255, 255, 255));
+
+    // The combine job compares the chosen row with exactly these two texts.
+    const QComboBox* extension = window->PopupMenu1();
+    ASSERT_EQ(extension->count(), 2);
+    EXPECT_EQ(extension->itemText(0), QStringLiteral(".txt"));
+    EXPECT_EQ(extension->itemText(1), QStringLiteral(".csv"));
+    EXPECT_EQ(extension->currentIndex(), 0);
+    EXPECT_FALSE(extension->isEditable());
+
+    // Nothing moves once the window is on screen, whatever is asked of it.
+    ASSERT_TRUE(showActive());
+    window->resize(900, 900);
+    QCoreApplication::processEvents();
+    for (const ControlRow& row : kControls) {
+        SCOPED_TRACE(row.name);
+        QWidget* control = row.accessor(window);
+        EXPECT_EQ(control->geometry(), row.geometry);
+        if (row.name != std::string("BevelButton1")) {
+            EXPECT_TRUE(control->isVisible());
+        }
+    }
+}
+
+TEST_F(MainWindowTest, WindowIsAFixedSizeDocumentWindowBuiltHidden)
+{
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Marrowind"));
+    EXPECT_EQ(window->centralWidget()->size(), QSize(402, 542));
+    EXPECT_EQ(qobject_cast<MenuBar1*>(window->menuBar()), MenuBar1::instance());
+
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowFullscreenButtonHint));
+    EXPECT_EQ(window->windowType(), Qt::Window);
+
+    ASSERT_TRUE(showActive());
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_TRUE(window->menuBar()->isVisible());
+    const QSize shown = window->size();
+    window->resize(shown.width() + 300, shown.height() + 300);
+    window->resize(100, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), shown);
+    EXPECT_EQ(window->centralWidget()->size(), QSize(402, 542));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Marrowind"));
+}
+
+// --- Menu bar
+
+struct MenuItemRow
+{
+    const char* name;
+    std::function<QAction*(const Window1*)> accessor;
+    const char* text; // nullptr for a separator
+    QKeySequence shortcut;
+    QAction::MenuRole role = QAction::TextHeuristicRole; // checked for About and Quit only
+};
+
+#define ITEM(item) [](const Window1* w) -> QAction* { return w->item(); }
+
+const std::vector<MenuItemRow> kFileItems = {
+    {"About", ITEM(About), "About Marrowind...", QKeySequence(), QAction::AboutRole},
+    {"FileQuit", ITEM(FileQuit), "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), QAction::QuitRole},
+};
+
+const std::vector<MenuItemRow> kEditItems = {
+    {"EditUndo", ITEM(EditUndo), "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+    {"UntitledMenu1", ITEM(UntitledMenu1), nullptr, QKeySequence()},
+    {"EditCut", ITEM(EditCut), "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
+    {"EditCopy", ITEM(EditCopy), "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+    {"EditPaste", ITEM(EditPaste), "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+    {"EditClear", ITEM(EditClear), "&Delete", QKeySequence()},
+    {"UntitledMenu0", ITEM(UntitledMenu0), nullptr, QKeySequence()},
+    {"EditSelectAll", ITEM(EditSelectAll), "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A)},
+};
+
+#undef ITEM
+
+void expectItems(const Window1* window, const QMenu* menu, const std::vector<MenuItemRow>& rows)
+{
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), qsizetype(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const MenuItemRow& row = rows[i];
+        SCOPED_TRACE(row.name);
+        const QAction* action = actions[qsizetype(i)];
+        EXPECT_EQ(action->objectName(), QString::fromLatin1(row.name));
+        EXPECT_EQ(row.accessor(window), action);
+        EXPECT_EQ(action->isSeparator(), row.text == nullptr);
+        if (row.text != nullptr) {
+            EXPECT_EQ(action->text(), QString::fromUtf8(row.text));
+        }
+        EXPECT_EQ(action->shortcut(), row.shortcut) << action->shortcut().toString().toStdString();
+        EXPECT_TRUE(action->isEnabled());
+        EXPECT_TRUE(action->isVisible());
+        if (row.role != QAction::TextHeuristicRole) {
+            EXPECT_EQ(action->menuRole(), row.role);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, MenuBarHoldsFileAndEditMenus)
+{
+    auto* bar = qobject_cast<MenuBar1*>(window->menuBar());
+    ASSERT_NE(bar, nullptr);
+    const QList<QAction*> menus = bar->actions();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("&File"));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("&Edit"));
+    ASSERT_NE(menus[0]->menu(), nullptr);
+    ASSERT_NE(menus[1]->menu(), nullptr);
+    EXPECT_EQ(menus[0]->menu()->objectName(), QStringLiteral("FileMenu"));
+    EXPECT_EQ(menus[1]->menu()->objectName(), QStringLiteral("EditMenu"));
+    EXPECT_EQ(window->FileMenu(), menus[0]->menu());
+    EXPECT_EQ(window->EditMenu(), menus[1]->menu());
+    EXPECT_EQ(bar->Item(0), window->FileMenu()); // the menu that start-up hides
+    for (const QAction* menu : menus) {
+        EXPECT_TRUE(menu->shortcut().isEmpty());
+        EXPECT_TRUE(menu->isVisible());
+    }
+
+    {
+        SCOPED_TRACE("File");
+        expectItems(window, window->FileMenu(), kFileItems);
+    }
+    {
+        SCOPED_TRACE("Edit");
+        expectItems(window, window->EditMenu(), kEditItems);
+    }
+}
+
+// --- Keyboard
+
+// The controls that the focus visits, from PushButton1 on, pressing key each time until it
+// comes back to PushButton1 (or after too many steps).
+QStringList focusWalk(Window1* window, Qt::Key key)
+{
+    window->PushButton1()->setFocus(Qt::OtherFocusReason);
+    QStringList visited{QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                    : QStringLiteral("(none)")};
+    for (int step = 0; step < 12; ++step) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == nullptr)
+            break;
+        QTest::keyClick(focused, key);
+        focused = QApplication::focusWidget();
+        visited << (focused ? focused->objectName() : QStringLiteral("(none)"));
+        if (focused == window->PushButton1())
+            break;
+    }
+    return visited;
+}
+
+TEST_F(MainWindowTest, TabVisitsTheControlsInTheirOrder)
+{
+    ASSERT_TRUE(showActive());
+    const QStringList withoutCombine = {"PushButton1", "PushButton2",  "TextField1", "skip_header",
+                                        "PopupMenu1",  "add_filename", "PushButton1"};
+    EXPECT_EQ(focusWalk(window, Qt::Key_Tab), withoutCombine);
+
+    TempDir folders;
+    fs::create_directories(folders / "in");
+    chooseFolders(folders / "in", folders.path());
+    ASSERT_TRUE(window->PushButton3()->isEnabled());
+    const QStringList withCombine = {"PushButton1", "PushButton2", "TextField1",   "PushButton3",
+                                     "skip_header", "PopupMenu1",  "add_filename", "PushButton1"};
+    EXPECT_EQ(focusWalk(window, Qt::Key_Tab), withCombine);
+
+    QStringList backwards = withCombine;
+    std::reverse(backwards.begin(), backwards.end());
+    EXPECT_EQ(focusWalk(window, Qt::Key_Backtab), backwards);
+}
+
+TEST_F(MainWindowTest, ReturnAndEscapePressNoButton)
+{
+    TempDir folders;
+    fs::create_directories(folders / "in");
+    writeFile(folders / "in" / "a.txt", "one\n");
+    chooseFolders(folders / "in", folders.path());
+    ASSERT_TRUE(showActive());
+    const size_t dialogsBefore = chooser.shown.size();
+
+    for (QWidget* focused : std::initializer_list<QWidget*>{
+             window->PushButton1(), window->PushButton2(), window->PushButton3(),
+             window->TextField1(), window->skip_header()}) {
+        SCOPED_TRACE(focused->objectName().toStdString());
+        focused->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(focused, Qt::Key_Return);
+        QTest::keyClick(focused, Qt::Key_Enter);
+        QTest::keyClick(focused, Qt::Key_Escape);
+    }
+    EXPECT_EQ(chooser.shown.size(), dialogsBefore);
+    EXPECT_TRUE(window->steptext111()->text().isEmpty());
+    EXPECT_FALSE(fs::exists(folders / "OutputFile.txt"));
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, EditCommandsActOnTheFocusedNameField)
+{
+    ASSERT_TRUE(showActive());
+    QLineEdit* name = window->TextField1();
+    name->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), name);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    name->setText(QStringLiteral("Report 2024"));
+
+    struct Step
+    {
+        const char* command;
+        QAction* action;
+        const char* text;      // the field's text afterwards
+        const char* selection; // its selected text afterwards
+        const char* clipboard;
+    };
+    const std::vector<Step> steps = {
+        {"Select All", window->EditSelectAll(), "Report 2024", "Report 2024", "before"},
+        {"Copy", window->EditCopy(), "Report 2024", "Report 2024", "Report 2024"},
+        {"Cut", window->EditCut(), "", "", "Report 2024"},
+        {"Paste", window->EditPaste(), "Report 2024", "", "Report 2024"},
+        {"Undo", window->EditUndo(), "", "", "Report 2024"},
+        {"Paste again", window->EditPaste(), "Report 2024", "", "Report 2024"},
+        {"Select All again", window->EditSelectAll(), "Report 2024", "Report 2024", "Report 2024"},
+        {"Delete", window->EditClear(), "", "", "Report 2024"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        ASSERT_NE(step.action, nullptr);
+        step.action->trigger();
+        EXPECT_EQ(name->text(), QString::fromUtf8(step.text));
+        EXPECT_EQ(name->selectedText(), QString::fromUtf8(step.selection));
+        EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(step.clipboard));
+        EXPECT_EQ(QApplication::focusWidget(), name);
+    }
+
+    // Delete without a selection removes the character after the cursor.
+    name->setText(QStringLiteral("abc"));
+    name->setCursorPosition(1);
+    window->EditClear()->trigger();
+    EXPECT_EQ(name->text(), QStringLiteral("ac"));
+
+    // With the focus elsewhere the field is left alone.
+    window->PushButton1()->setFocus(Qt::OtherFocusReason);
+    window->EditSelectAll()->trigger();
+    window->EditCut()->trigger();
+    EXPECT_EQ(name->text(), QStringLiteral("ac"));
+}
+
+// --- Controller
+
+TEST_F(MainWindowTest, FirstLaunchOffersNoReloadAndNoCombine)
+{
+    window->show();
+    EXPECT_FALSE(window->BevelButton1()->isEnabled());
+    EXPECT_TRUE(window->BevelButton1()->isVisible());
+    EXPECT_FALSE(window->PushButton3()->isEnabled());
+    for (QLabel* line : {window->steptext(), window->steptext1(), window->steptext11(),
+                         window->steptext111(), window->mode_status()}) {
+        EXPECT_TRUE(line->text().isEmpty()) << line->objectName().toStdString();
+    }
+    EXPECT_TRUE(window->sourceFolder.isNil());
+    EXPECT_TRUE(window->outputFolder.isNil());
+    EXPECT_TRUE(window->targetFilename.isEmpty());
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+}
+
+// The stored settings of the last run decide, when the window opens, whether "Reload Last
+// Session" is offered; the window's own state stays empty until it is used.
+struct StoredSession
+{
+    const char* label;
+    bool source; // an existing folder is stored under "sourceFolder"
+    bool output;
+    std::optional<QString> name;
+    bool reloadEnabled;
+};
+
+void PrintTo(const StoredSession& row, std::ostream* out)
+{
+    *out << row.label;
+}
+
+class ReloadOfferTest : public MainWindowTest, public ::testing::WithParamInterface<StoredSession>
+{
+};
+
+TEST_P(ReloadOfferTest, ReloadIsEnabledOnlyForACompleteSession)
+{
+    const StoredSession& session = GetParam();
+    if (session.source)
+        XMLPreferences::SetPrefFolderItem("sourceFolder", FolderItem(makeFolder("in")));
+    if (session.output)
+        XMLPreferences::SetPrefFolderItem("outputFolder", FolderItem(makeFolder("out")));
+    if (session.name)
+        XMLPreferences::SetPrefString("targetFilename", *session.name);
+
+    window->show();
+    EXPECT_EQ(window->BevelButton1()->isEnabled(), session.reloadEnabled);
+    EXPECT_TRUE(window->sourceFolder.isNil());
+    EXPECT_TRUE(window->outputFolder.isNil());
+    EXPECT_TRUE(window->steptext()->text().isEmpty());
+    EXPECT_TRUE(window->steptext1()->text().isEmpty());
+    EXPECT_EQ(window->TextField1()->text(), QStringLiteral("OutputFile"));
+    EXPECT_FALSE(window->PushButton3()->isEnabled());
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, ReloadOfferTest,
+    ::testing::Values(StoredSession{"nothing", false, false, std::nullopt, false},
+                      StoredSession{"complete", true, true, QStringLiteral("Report"), true},
+                      StoredSession{"emptyName", true, true, QString(), false},
+                      StoredSession{"noName", true, true, std::nullopt, false},
+                      StoredSession{"noInput", false, true, QStringLiteral("Report"), false},
+                      StoredSession{"noOutput", true, false, QStringLiteral("Report"), false}),
+    [](const ::testing::TestParamInfo<StoredSession>& tested) { return tested.param.label; });
+
+TEST_F(MainWindowTest, VanishedInputFolderIsReportedOnceAndTheRestIsNotRead)
+{
+    // A folder that no longer exists reads back from the file as nil. The output folder and
+    // the name are read only after an input folder was found.
+    XMLPreferences::prefs->SetValue(QStringLiteral("sourceFolder"), Variant());
+    XMLPreferences::prefs->SetValue(QStringLiteral("outputFolder"), Variant());
+    XMLPreferences::SetPrefString("targetFilename", "Report");
+
+    window->show();
+    EXPECT_FALSE(window->BevelButton1()->isEnabled());
+    EXPECT_EQ(box.messages,
+              QStringList{QStringLiteral("Error!\n\nThe Preference Value is not a FolderItem!")});
+}
+
+// Steps 1 and 2 work alike on their own button, dialog, status line and setting.
+struct FolderStep
+{
+    const char* label;
+    QPushButton* (Window1::*button)() const;
+    QLabel* (Window1::*status)() const;
+    FolderItem Window1::*state;
+    const char* key;
+    const char* title;
+    const char* prompt;
+    const char* chosenPrefix;
+    const char* cancelled;
+};
+
+void PrintTo(const FolderStep& row, std::ostream* out)
+{
+    *out << row.label;
+}
+
+const FolderStep kInputStep = {"input",
+                               &Window1::PushButton1,
+                               &Window1::steptext,
+                               &Window1::sourceFolder,
+                               "sourceFolder",
+                               "Select Input Folder",
+                               "Select a folder containing files to combine.",
+                               "The input folder is *",
+                               "Please select an input folder!"};
+const FolderStep kOutputStep = {"output",
+                                &Window1::PushButton2,
+                                &Window1::steptext1,
+                                &Window1::outputFolder,
+                                "outputFolder",
+                                "Select Output Folder",
+                                "Select a folder where your output file will appear.",
+                                "The output folder is *",
+                                "Please select a folder for output!"};
+
+class FolderStepTest : public MainWindowTest, public ::testing::WithParamInterface<FolderStep>
+{
+protected:
+    const FolderStep& step() const { return GetParam(); }
+    const FolderStep& otherStep() const
+    {
+        return std::string(GetParam().key) == kInputStep.key ? kOutputStep : kInputStep;
+    }
+    void press(const FolderStep& which) const
+    {
+        QTest::mouseClick((window->*which.button)(), Qt::LeftButton);
+    }
+};
+
+TEST_P(FolderStepTest, ChoosingCancellingAndChoosingAgain)
+{
+    ASSERT_TRUE(showActive());
+    const fs::path chosen = makeFolder("Quarter 1");
+    const fs::path other = makeFolder("other");
+    QLabel* status = (window->*step().status)();
+
+    // The other step's folder first, so that this one alone decides about "Combine Files".
+    chooser.answers = {FolderItem(other)};
+    press(otherStep());
+    EXPECT_FALSE(window->PushButton3()->isEnabled());
+
+    chooser.answers = {FolderItem(chosen)};
+    press(step());
+    EXPECT_EQ(status->text(),
+              QString::fromUtf8(step().chosenPrefix) + QStringLiteral("Quarter 1*."));
+    EXPECT_EQ((window->*step().state).path(), chosen);
+    EXPECT_TRUE(window->PushButton3()->isEnabled());
+    EXPECT_EQ(describe(XMLPreferences::prefs, step().key), folderText(chosen));
+    EXPECT_FALSE(fs::exists(settingsFile())) << "folders reach the file at the next write";
+
+    press(step()); // cancelled
+    EXPECT_EQ(status->text(), QString::fromUtf8(step().cancelled));
+    EXPECT_TRUE((window->*step().state).isNil());
+    EXPECT_FALSE(window->PushButton3()->isEnabled());
+    EXPECT_EQ(describe(XMLPreferences::prefs, step().key), folderText(chosen));
+
+    press(step()); // cancelled again, but the dialog opens where the stored folder is
+    ASSERT_EQ(chooser.shown.size(), 4u);
+    for (size_t i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const ShownDialog& dialog = chooser.shown[i];
+        EXPECT_EQ(dialog.title, QString::fromUtf8(step().title));
+        EXPECT_EQ(dialog.prompt, QString::fromUtf8(step().prompt));
+        EXPECT_EQ(dialog.caption, QStringLiteral("Select"));
+    }
+    EXPECT_EQ(chooser.shown[1].initialDirectory, "") << "nothing stored yet";
+    EXPECT_EQ(chooser.shown[2].initialDirectory, chosen.string());
+    EXPECT_EQ(chooser.shown[3].initialDirectory, chosen.string());
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FolderStepTest, ::testing::Values(kInputStep, kOutputStep),
+                         [](const ::testing::TestParamInfo<FolderStep>& tested) {
+                             return std::string(tested.param.label);
+                         });
+
+TEST_F(MainWindowTest, ReloadRestoresTheLastSessionOnce)
+{
+    const fs::path input = makeFolder("Invoices");
+    const fs::path output = makeFolder("Combined");
+    XMLPreferences::SetPrefFolderItem("sourceFolder", FolderItem(input));
+    XMLPreferences::SetPrefFolderItem("outputFolder", FolderItem(output));
+    XMLPreferences::SetPrefString("targetFilename", "March");
+    ASSERT_TRUE(showActive());
+    ASSERT_TRUE(window->BevelButton1()->isEnabled());
+
+    QTest::mouseClick(window->BevelButton1(), Qt::LeftButton);
+    EXPECT_EQ(window->TextField1()->text(), QStringLiteral("March"));
+    EXPECT_EQ(window->targetFilename, QStringLiteral("March"));
+    EXPECT_EQ(window->steptext11()->text(), QStringLiteral("Output file is *March*. "));
+    EXPECT_EQ(window->steptext()->text(), QStringLiteral("The input folder is *Invoices*."));
+    EXPECT_EQ(window->steptext1()->text(), QStringLiteral("The output folder is *Combined*."));
+    EXPECT_EQ(window->sourceFolder.path(), input);
+    EXPECT_EQ(window->outputFolder.path(), output);
+    EXPECT_TRUE(window->PushButton3()->isEnabled());
+    EXPECT_FALSE(window->BevelButton1()->isVisible());
+
+    // It stays gone whatever happens next.
+    chooser.answers = {FolderItem(input)};
+    QTest::mouseClick(window->PushButton1(), Qt::LeftButton);
+    window->PushButton3_Action();
+    EXPECT_FALSE(window->BevelButton1()->isVisible());
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+}
+
+// Leaving the name field takes the name, shows it and writes the settings at once.
+struct LeavingTheName
+{
+    const char* label;
+    const char* typed;
+    bool byTab; // else by clicking a check box
+    const char* line;
+};
+
+void PrintTo(const LeavingTheName& row, std::ostream* out)
+{
+    *out << row.label;
+}
+
+class NameFieldTest : public MainWindowTest, public ::testing::WithParamInterface<LeavingTheName>
+{
+};
+
+TEST_P(NameFieldTest, LeavingTheFieldTakesAndStoresTheName)
+{
+    const LeavingTheName& leaving = GetParam();
+    ASSERT_TRUE(showActive());
+    QLineEdit* name = window->TextField1();
+    name->setFocus(Qt::OtherFocusReason);
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QTest::keyClicks(name, QString::fromUtf8(leaving.typed));
+    EXPECT_TRUE(window->steptext11()->text().isEmpty()) << "nothing happens while typing";
+    ASSERT_FALSE(fs::exists(settingsFile()));
+
+    if (leaving.byTab)
+        QTest::keyClick(name, Qt::Key_Tab);
+    else
+        QTest::mouseClick(window->add_filename(), Qt::LeftButton);
+    ASSERT_NE(QApplication::focusWidget(), name);
+
+    EXPECT_EQ(window->targetFilename, QString::fromUtf8(leaving.typed));
+    EXPECT_EQ(window->steptext11()->text(), QString::fromUtf8(leaving.line));
+    EXPECT_EQ(describe(storedSettings(), "targetFilename"), std::string("string ") + leaving.typed);
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameFieldTest,
+    ::testing::Values(LeavingTheName{"tab", "Quarterly", true, "Output file is *Quarterly*. "},
+                      LeavingTheName{"click", "my list", false, "Output file is *my list*. "},
+                      LeavingTheName{"empty", "", true, "Output file is **. "}),
+    [](const ::testing::TestParamInfo<LeavingTheName>& tested) { return tested.param.label; });
+
+// "Combine Files" with a folder missing (only reachable through the handler, as the button is
+// disabled then): the name is still taken, shown and stored, and nothing else happens.
+struct MissingFolders
+{
+    const char* label;
+    bool input;
+    bool output;
+};
+
+void PrintTo(const MissingFolders& row, std::ostream* out)
+{
+    *out << row.label;
+}
+
+class MissingFolderTest : public MainWindowTest,
+                          public ::testing::WithParamInterface<MissingFolders>
+{
+};
+
+TEST_P(MissingFolderTest, CombineAsksForBothFolders)
+{
+    const fs::path input = makeFolder("in");
+    const fs::path output = makeFolder("out");
+    writeFile(input / "a.txt", "one\n");
+    window->show();
+    chooser.answers = {GetParam().input ? FolderItem(input) : FolderItem(),
+                       GetParam().output ? FolderItem(output) : FolderItem()};
+    window->PushButton1_Action();
+    window->PushButton2_Action();
+    ASSERT_FALSE(window->PushButton3()->isEnabled());
+    window->TextField1()->setText(QStringLiteral("Draft"));
+
+    window->PushButton3_Action();
+    EXPECT_EQ(box.messages, QStringList{kFoldersMissing});
+    EXPECT_EQ(window->targetFilename, QStringLiteral("Draft"));
+    EXPECT_EQ(window->steptext11()->text(), QStringLiteral("Output file is *Draft*. "));
+    EXPECT_EQ(describe(storedSettings(), "targetFilename"), "string Draft");
+    EXPECT_TRUE(window->steptext111()->text().isEmpty());
+    EXPECT_TRUE(window->mode_status()->text().isEmpty());
+    EXPECT_TRUE(fs::is_empty(output));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, MissingFolderTest,
+                         ::testing::Values(MissingFolders{"neither", false, false},
+                                           MissingFolders{"onlyInput", true, false},
+                                           MissingFolders{"onlyOutput", false, true}),
+                         [](const ::testing::TestParamInfo<MissingFolders>& tested) {
+                             return tested.param.label;
+                         });
+
+// "Combine Files" runs the job with the window's name, extension and options and reports it.
+struct CombineCase
+{
+    const char* label;
+    std::vector<std::pair<std::string, std::string>> inputFiles; // path inside the folder, bytes
+    const char* name;
+    int extension; // row of PopupMenu1
+    bool skipHeader;
+    bool addFilename;
+    const char* outputFile; // nullptr: no output file is made
+    const char* outputBytes;
+    const char* doneLine;
+    const char* resultLine;
+};
+
+void PrintTo(const CombineCase& row, std::ostream* out)
+{
+    *out << row.label;
+}
+
+const std::vector<std::pair<std::string, std::string>> kTwoTables = {
+    {"a.csv", "h\n1\n"}, {"b.csv", "h\n2\n"}, {"picture.png", "\x89PNG"}, {"sub/c.txt", "x\n"}};
+
+class CombineTest : public MainWindowTest, public ::testing::WithParamInterface<CombineCase>
+{
+};
+
+TEST_P(CombineTest, CombineReportsTheJobInTheWindow)
+{
+    const CombineCase& job = GetParam();
+    const fs::path input = makeFolder("in");
+    const fs::path output = makeFolder("out");
+    for (const auto& [path, bytes] : job.inputFiles) {
+        fs::create_directories((input / path).parent_path());
+        writeFile(input / path, bytes);
+    }
+    ASSERT_TRUE(showActive());
+    chooseFolders(input, output);
+    window->TextField1()->setText(QString::fromUtf8(job.name));
+    window->PopupMenu1()->setCurrentIndex(job.extension);
+    window->skip_header()->setChecked(job.skipHeader);
+    window->add_filename()->setChecked(job.addFilename);
+
+    QTest::mouseClick(window->PushButton3(), Qt::LeftButton);
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(window->steptext11()->text(), QStringLiteral("Output file is *") +
+                                                QString::fromUtf8(job.name) +
+                                                QStringLiteral("*. "));
+    EXPECT_EQ(window->steptext111()->text(), QString::fromUtf8(job.doneLine));
+    EXPECT_EQ(window->mode_status()->text(), QString::fromUtf8(job.resultLine));
+    EXPECT_EQ(describe(storedSettings(), "targetFilename"), std::string("string ") + job.name);
+    if (job.outputFile == nullptr) {
+        EXPECT_TRUE(fs::is_empty(output));
+    } else {
+        EXPECT_EQ(readFile(output / job.outputFile), job.outputBytes);
+        EXPECT_EQ(std::distance(fs::directory_iterator(output), fs::directory_iterator()), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, CombineTest,
+    ::testing::Values(
+        CombineCase{"plain", kTwoTables, "Joined", 0, false, false, "Joined.txt", "h\n1\nh\n2\n",
+                    "We're done. Joined created.", "2 files checked and combined."},
+        CombineCase{"skipHeader", kTwoTables, "Joined", 0, true, false, "Joined.txt", "h\n1\n2\n",
+                    "We're done. Joined created.", "2 files checked and combined."},
+        CombineCase{"filenamesCsv", kTwoTables, "Joined", 1, false, true, "Joined.csv",
+                    "a.csv,h\na.csv,1\nb.csv,h\nb.csv,2\n", "We're done. Joined created.",
+                    "2 files checked and combined."},
+        CombineCase{"bothTxt", kTwoTables, "Joined", 0, true, true, "Joined.txt",
+                    "a.csv\th\na.csv\t1\nb.csv\t2\n", "We're done. Joined created.",
+                    "2 files checked and combined."},
+        CombineCase{"emptyName", kTwoTables, "", 1, false, false, ".csv", "h\n1\nh\n2\n",
+                    "We're done.  created.", "2 files checked and combined."},
+        CombineCase{"oneFile",
+                    {{"only.txt", "solo\n"}},
+                    "One",
+                    0,
+                    false,
+                    false,
+                    "One.txt",
+                    "solo\n",
+                    "We're done. One created.",
+                    "1 files checked and combined."},
+        CombineCase{"noPlainText",
+                    {{"picture.png", "\x89PNG"}, {"sub/c.txt", "x\n"}},
+                    "Nothing",
+                    0,
+                    false,
+                    false,
+                    nullptr,
+                    "",
+                    "We're done. Nothing created.",
+                    "0 files checked and combined."}),
+    [](const ::testing::TestParamInfo<CombineCase>& tested) { return tested.param.label; });
+
+TEST_F(MainWindowTest, FailedJobLeavesTheResultLinesAsTheyWere)
+{
+    const fs::path input = makeFolder("in");
+    const fs::path output = makeFolder("out");
+    writeFile(input / "a.txt", "one\n");
+    window->show();
+    chooseFolders(input, output);
+    window->TextField1()->setText(QStringLiteral("First"));
+    window->PushButton3_Action();
+    ASSERT_EQ(window->steptext111()->text(), QStringLiteral("We're done. First created."));
+    ASSERT_EQ(window->mode_status()->text(), QStringLiteral("1 files checked and combined."));
+    ASSERT_TRUE(box.messages.isEmpty());
+
+    fs::remove_all(output); // the output folder goes away after it was chosen
+    window->TextField1()->setText(QStringLiteral("Second"));
+    window->PushButton3_Action();
+    ASSERT_EQ(box.messages.size(), 1);
+    EXPECT_NE(box.messages.front(), kFoldersMissing);
+    EXPECT_EQ(window->steptext11()->text(), QStringLiteral("Output file is *Second*. "));
+    EXPECT_EQ(describe(storedSettings(), "targetFilename"), "string Second");
+    EXPECT_EQ(window->steptext111()->text(), QStringLiteral("We're done. First created."));
+    EXPECT_EQ(window->mode_status()->text(), QStringLiteral("1 files checked and combined."));
+    EXPECT_FALSE(fs::exists(output));
+}
+
+// A press on "Combine Files" as the user would make it, delivered whenever the event loop
+// next runs.
+void postClick(QWidget* button)
+{
+    const QPointF centre = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(centre);
+    QCoreApplication::postEvent(button,
+                                new QMouseEvent(QEvent::MouseButtonPress, centre, global,
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(button,
+                                new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+TEST_F(MainWindowTest, PressDuringTheJobStartsNoSecondJob)
+{
+    const fs::path input = makeFolder("in");
+    const fs::path output = makeFolder("out");
+    writeFile(input / "a.txt", "one\n");
+    writeFile(input / "b.txt", "two\n");
+    writeFile(input / "c.txt", "three\n");
+    ASSERT_TRUE(showActive());
+    chooseFolders(input, output);
+    window->TextField1()->setText(QStringLiteral("Once"));
+
+    // The job lets the event loop run after each entry: the press arrives while it works.
+    postClick(window->PushButton3());
+    window->PushButton3_Action();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(readFile(output / "Once.txt"), "one\ntwo\nthree\n");
+    EXPECT_EQ(window->mode_status()->text(), QStringLiteral("3 files checked and combined."));
+
+    // The same press once the job has finished does run it again, appending.
+    postClick(window->PushButton3());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(readFile(output / "Once.txt"), "one\ntwo\nthree\none\ntwo\nthree\n");
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+}
+
+} // namespace

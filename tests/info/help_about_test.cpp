@@ -1,0 +1,797 @@
+// The About and help window: how it is built and opened, its controls and texts, where its
+// links lead, how "Okay!" and the close box treat it, and its picture.
+
+#include "info/help_about.h"
+
+#include "app/tarnwick.h"
+#include "combine/window1.h"
+#include "platform/program_location.h"
+#include "platform/show_url.h"
+#include "tests/support/test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMap>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Readable failure output for texts, lists of texts, sizes and points.
+static void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+static void PrintTo(const QSize& size, std::ostream* out)
+{
+    *out << size.width() << " x " << size.height();
+}
+static void PrintTo(const QPoint& point, std::ostream* out)
+{
+    *out << point.x() << ", " << point.y();
+}
+
+namespace fs = std::filesystem;
+using testing_support::MsgBoxRecorder;
+using testing_support::TempDir;
+
+namespace {
+
+const char* const kPictureName = "marrowind about window icon.png";
+
+// Records the addresses handed to ShowURL while it lives, and restores the handler it replaced.
+class ShowURLRecorder
+{
+public:
+    ShowURLRecorder()
+        : m_previous(SetShowURLHandler([this](const QString& url) { urls.append(url); }))
+    {}
+    ~ShowURLRecorder() { SetShowURLHandler(m_previous); }
+    ShowURLRecorder(const ShowURLRecorder&) = delete;
+    ShowURLRecorder& operator=(const ShowURLRecorder&) = delete;
+
+    QStringList urls;
+
+private:
+    ShowURLHandler m_previous;
+};
+
+// Every About window that exists, shown or hidden.
+std::vector<HelpAbout*> aboutWindows()
+{
+    std::vector<HelpAbout*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* about = qobject_cast<HelpAbout*>(widget))
+            windows.push_back(about);
+    }
+    return windows;
+}
+
+// Lets windows that were closed be discarded, as the event loop would.
+void discardClosedWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The window's title and the text of every label in it, by name.
+QMap<QString, QString> textsOf(const HelpAbout* about)
+{
+    QMap<QString, QString> texts;
+    texts.insert(QStringLiteral("<title>"), about->windowTitle());
+    for (const QLabel* label : about->findChildren<QLabel*>())
+        texts.insert(label->objectName(), label->text());
+    return texts;
+}
+
+QString editionId()
+{
+    return QString::fromLatin1(tarnwick::buildEditionId());
+}
+
+// Starts with the identity start-up stores and no About window; takes away every About window
+// and the main window afterwards, and keeps links and message boxes from leaving the test.
+class HelpAboutTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedIdentity = {tarnwick::appname, tarnwick::appshortname, tarnwick::build_mode,
+                           tarnwick::edition_id};
+        tarnwick::storeIdentity("Marrowind", "mw", "production", editionId());
+        discardAboutWindows();
+    }
+
+    void TearDown() override
+    {
+        discardAboutWindows();
+        if (m_builtMainWindow)
+            delete Window1::instance();
+        tarnwick::storeIdentity(m_savedIdentity[0], m_savedIdentity[1], m_savedIdentity[2],
+                                m_savedIdentity[3]);
+    }
+
+    static void discardAboutWindows()
+    {
+        for (HelpAbout* about : aboutWindows())
+            delete about;
+        discardClosedWindows();
+    }
+
+    Window1* mainWindow()
+    {
+        m_builtMainWindow = true;
+        return Window1::instance();
+    }
+
+    // The About window as the "?" button shows it.
+    HelpAbout* openedFromHelpButton()
+    {
+        mainWindow()->BevelButton2()->click();
+        const std::vector<HelpAbout*> windows = aboutWindows();
+        return windows.size() == 1 ? windows.front() : nullptr;
+    }
+
+    MsgBoxRecorder box;
+    ShowURLRecorder links;
+
+private:
+    QStringList m_savedIdentity;
+    bool m_builtMainWindow = false;
+};
+
+// --- Window record
+
+TEST_F(HelpAboutTest, IsBuiltHiddenAsAFixedSizeModalDialog)
+{
+    HelpAbout* about = HelpAbout::instance();
+    ASSERT_NE(about, nullptr);
+
+    EXPECT_TRUE(about->isHidden()) << "the caller shows it";
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("About Marrowind..."));
+    EXPECT_EQ(about->size(), QSize(721, 367));
+    EXPECT_EQ(about->minimumSize(), QSize(721, 367)) << "not resizable";
+    EXPECT_EQ(about->maximumSize(), QSize(721, 367)) << "not resizable";
+    EXPECT_EQ(about->windowModality(), Qt::ApplicationModal);
+    const Qt::WindowFlags flags = about->windowFlags();
+    EXPECT_EQ(about->windowType(), Qt::Dialog);
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(about->findChild<QMenuBar*>(), nullptr) << "no menu bar of its own";
+
+    about->show();
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->size(), QSize(721, 367));
+    EXPECT_TRUE(box.messages.isEmpty());
+}
+
+// --- Controls
+
+enum class Kind { Picture, Label, BevelButton };
+
+struct ControlRow
+{
+    const char* name;
+    Kind kind;
+    const char* parent;          // nullptr: the window itself
+    QRect geometry;              // in the window's coordinates
+    std::optional<QString> text; // nullopt: any text but an empty one
+    QRgb color;
+    bool bold;
+    bool underline;
+    bool multiline;
+    Qt::Alignment horizontal;
+};
+
+constexpr QRgb kBlack = 0x000000;
+constexpr QRgb kLinkBlue = 0x0000FF;
+constexpr QRgb kGrey = 0x4C4C4C;
+
+const std::vector<ControlRow>& aboutControls()
+{
+    static const std::vector<ControlRow> rows = {
+        {"ImageWell1",
+         Kind::Picture,
+         nullptr,
+         {39, 15, 160, 160},
+         QString(),
+         kBlack,
+         false,
+         false,
+         false,
+         Qt::AlignHCenter},
+        {"app_title",
+         Kind::Label,
+         nullptr,
+         {28, 182, 182, 20},
+         QStringLiteral("Marrowind"),
+         kBlack,
+         true,
+         false,
+         false,
+         Qt::AlignHCenter},
+        {"StaticText2",
+         Kind::Label,
+         nullptr,
+         {28, 208, 182, 22},
+         QStringLiteral("Made with care by tarnwick."),
+         kGrey,
+         false,
+         false,
+         true,
+         Qt::AlignHCenter},
+        {"how_text",
+         Kind::Label,
+         nullptr,
+         {258, 43, 426, 91},
+         QStringLiteral(
+             "Marrowind makes it easy to combine many text/csv files into a single file."),
+         kBlack,
+         false,
+         false,
+         true,
+         Qt::AlignLeft},
+        {"StaticText4",
+         Kind::Label,
+         nullptr,
+         {258, 20, 141, 20},
+         QStringLiteral("How it Works"),
+         0x333333,
+         true,
+         false,
+         false,
+         Qt::AlignLeft},
+        {"StaticText5",
+         Kind::Label,
+         nullptr,
+         {28, 232, 182, 22},
+         std::nullopt,
+         kGrey,
+         false,
+         false,
+         true,
+         Qt::AlignHCenter},
+        {"StaticText6",
+         Kind::Label,
+         nullptr,
+         {258, 161, 314, 21},
+         QStringLiteral("Please send feedback and feature suggestions to:"),
+         kBlack,
+         false,
+         false,
+         false,
+         Qt::AlignLeft},
+        {"StaticText7",
+         Kind::Label,
+         nullptr,
+         {258, 139, 283, 20},
+         QStringLiteral("Feedback / Questions / Comments"),
+         kBlack,
+         true,
+         false,
+         false,
+         Qt::AlignLeft},
+        {"StaticText8",
+         Kind::Label,
+         nullptr,
+         {561, 161, 153, 21},
+         QStringLiteral("support@tarnwick.example"),
+         kLinkBlue,
+         true,
+         true,
+         false,
+         Qt::AlignHCenter},
+        {"StaticText9",
+         Kind::Label,
+         nullptr,
+         {258, 186, 103, 21},
+         QStringLiteral("Learn more at:"),
+         kBlack,
+         false,
+         false,
+         false,
+         Qt::AlignLeft},
+        {"StaticText10",
+         Kind::Label,
+         nullptr,
+         {347, 186, 188, 21},
+         QStringLiteral("http://www.tarnwick.example"),
+         kLinkBlue,
+         true,
+         true,
+         false,
+         Qt::AlignHCenter},
+        {"StaticText11",
+         Kind::Label,
+         nullptr,
+         {258, 325, 298, 20},
+         QStringLiteral("Thank you for your kindness and support!"),
+         0x800040,
+         true,
+         false,
+         false,
+         Qt::AlignLeft},
+        {"BevelButton1",
+         Kind::BevelButton,
+         nullptr,
+         {654, 325, 54, 22},
+         QStringLiteral("Okay!"),
+         kBlack,
+         false,
+         false,
+         false,
+         Qt::AlignHCenter},
+        {"StaticText91",
+         Kind::Label,
+         nullptr,
+         {258, 223, 443, 45},
+         QStringLiteral(
+             "Join our mailing list for product updates and private betas of new products"),
+         kBlack,
+         false,
+         false,
+         true,
+         Qt::AlignLeft},
+        {"StaticText101",
+         Kind::Label,
+         "StaticText91",
+         {283, 237, 188, 21},
+         QStringLiteral("Join Mailing List"),
+         kLinkBlue,
+         true,
+         true,
+         false,
+         Qt::AlignHCenter},
+        {"help_review_link",
+         Kind::Label,
+         nullptr,
+         {258, 280, 333, 21},
+         QStringLiteral("Review Marrowind on the Mac App Store"),
+         kLinkBlue,
+         true,
+         true,
+         false,
+         Qt::AlignLeft},
+    };
+    return rows;
+}
+
+TEST_F(HelpAboutTest, ControlsAreBuiltAsLaidOut)
+{
+    HelpAbout* about = HelpAbout::instance();
+    ASSERT_NE(about, nullptr);
+
+    for (const ControlRow& row : aboutControls()) {
+        SCOPED_TRACE(row.name);
+        auto* control = about->findChild<QWidget*>(QString::fromLatin1(row.name));
+        ASSERT_NE(control, nullptr);
+        const char* className = row.kind == Kind::BevelButton ? "QToolButton" : "QLabel";
+        EXPECT_STREQ(control->metaObject()->className(), className);
+        const QWidget* expectedParent =
+            row.parent ? about->findChild<QWidget*>(QString::fromLatin1(row.parent)) : about;
+        EXPECT_EQ(control->parentWidget(), expectedParent);
+        EXPECT_EQ(control->mapTo(about, QPoint(0, 0)), row.geometry.topLeft());
+        EXPECT_EQ(control->size(), row.geometry.size());
+        EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << "no control takes keyboard focus";
+        EXPECT_TRUE(control->isEnabled());
+
+        if (row.kind == Kind::Picture) {
+            auto* well = qobject_cast<QLabel*>(control);
+            ASSERT_NE(well, nullptr);
+            EXPECT_FALSE(well->pixmap().isNull());
+            EXPECT_EQ(well->pixmap().size(), QSize(160, 160));
+            EXPECT_TRUE(well->text().isEmpty());
+            continue;
+        }
+        QString text;
+        QColor color;
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            text = label->text();
+            color = label->palette().color(QPalette::Active, QPalette::WindowText);
+            EXPECT_EQ(label->wordWrap(), row.multiline);
+            EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, row.horizontal);
+            EXPECT_FALSE(label->textInteractionFlags() &
+                         (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard))
+                << "not selectable";
+        } else if (auto* button = qobject_cast<QToolButton*>(control)) {
+            text = button->text();
+            color = button->palette().color(QPalette::Active, QPalette::ButtonText);
+            EXPECT_FALSE(button->isCheckable());
+            EXPECT_EQ(button->menu(), nullptr);
+            EXPECT_TRUE(button->icon().isNull());
+        }
+        if (row.text)
+            EXPECT_EQ(text, *row.text);
+        else
+            EXPECT_FALSE(text.trimmed().isEmpty());
+        EXPECT_EQ(color.rgb() & 0xFFFFFF, row.color) << "colour " << color.name().toStdString();
+        EXPECT_EQ(control->font().bold(), row.bold);
+        EXPECT_EQ(control->font().underline(), row.underline);
+        EXPECT_FALSE(control->font().italic());
+    }
+
+    // Built in the table's order; the mailing-list link lives inside the label about it.
+    QStringList order;
+    for (const QObject* child : about->children()) {
+        if (child->isWidgetType())
+            order.append(child->objectName());
+    }
+    EXPECT_EQ(order, (QStringList{"ImageWell1", "app_title", "StaticText2", "how_text",
+                                  "StaticText4", "StaticText5", "StaticText6", "StaticText7",
+                                  "StaticText8", "StaticText9", "StaticText10", "StaticText11",
+                                  "BevelButton1", "StaticText91", "help_review_link"}));
+    ASSERT_NE(about->StaticText101(), nullptr);
+    EXPECT_EQ(about->StaticText101()->parentWidget(), about->StaticText91());
+
+    // The accessors find the controls of the table.
+    EXPECT_EQ(about->app_title()->objectName(), QStringLiteral("app_title"));
+    EXPECT_EQ(about->BevelButton1()->objectName(), QStringLiteral("BevelButton1"));
+    EXPECT_EQ(about->help_review_link()->objectName(), QStringLiteral("help_review_link"));
+}
+
+TEST_F(HelpAboutTest, TitleLabelShowsTheNameWithoutTheVersion)
+{
+    // The title label's own open handler adds the version, the window's open handler, which
+    // runs after it, puts the name alone back.
+    const QString version = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
+    HelpAbout* about = HelpAbout::instance();
+    QCoreApplication::setApplicationVersion(version);
+    EXPECT_EQ(about->app_title()->text(), QStringLiteral("Marrowind"));
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("About Marrowind..."));
+}
+
+TEST_F(HelpAboutTest, ReviewLinkIsShownOnlyInTheStoreEdition)
+{
+    HelpAbout* about = HelpAbout::instance();
+    about->show();
+    QLabel* link = about->help_review_link();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), QStringLiteral("Review Marrowind on the Mac App Store"));
+    if constexpr (tarnwick::store_edition) {
+        EXPECT_TRUE(link->isVisible());
+    } else {
+        EXPECT_TRUE(link->isHidden());
+        EXPECT_FALSE(link->isVisible());
+    }
+}
+
+// --- Links
+
+struct LinkRow
+{
+    const char* name;
+    bool (HelpAbout::*handler)();
+    QString address;
+};
+
+TEST_F(HelpAboutTest, LinkPressesOpenTheirAddressesAndChangeNothing)
+{
+    const QString site =
+        QStringLiteral("http://www.tarnwick.example/click_from_app?app_id=mw&license_type=") +
+        editionId() + QStringLiteral("&action=");
+    std::vector<LinkRow> rows = {
+        {"StaticText8", &HelpAbout::StaticText8_MouseDown,
+         QStringLiteral("mailto:support@tarnwick.example")},
+        {"StaticText10", &HelpAbout::StaticText10_MouseDown,
+         QStringLiteral("http://www.tarnwick.example")},
+        {"StaticText101", &HelpAbout::StaticText101_MouseDown,
+         site + QStringLiteral("join_mailing_list")},
+    };
+    if constexpr (tarnwick::store_edition)
+        rows.push_back({"help_review_link", &HelpAbout::help_review_link_MouseDown,
+                        site + QStringLiteral("review")});
+
+    HelpAbout* about = HelpAbout::instance();
+    about->show();
+    const QMap<QString, QString> before = textsOf(about);
+    for (const LinkRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* label = about->findChild<QLabel*>(QString::fromLatin1(row.name));
+        ASSERT_NE(label, nullptr);
+
+        links.urls.clear();
+        QTest::mousePress(label, Qt::LeftButton);
+        QTest::mouseRelease(label, Qt::LeftButton);
+        EXPECT_EQ(links.urls, QStringList{row.address}) << "one address per press";
+
+        links.urls.clear();
+        EXPECT_FALSE((about->*row.handler)()) << "no mouse-up for the press";
+        EXPECT_EQ(links.urls, QStringList{row.address});
+    }
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(textsOf(about), before);
+    EXPECT_EQ(aboutWindows().size(), 1u);
+    EXPECT_TRUE(box.messages.isEmpty());
+}
+
+TEST_F(HelpAboutTest, PressesOnOtherControlsOpenNothing)
+{
+    HelpAbout* about = HelpAbout::instance();
+    about->show();
+    for (const char* name : {"ImageWell1", "app_title", "StaticText2", "how_text", "StaticText6",
+                             "StaticText9", "StaticText91", "StaticText11"}) {
+        SCOPED_TRACE(name);
+        auto* label = about->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr);
+        QTest::mousePress(label, Qt::LeftButton);
+        QTest::mouseRelease(label, Qt::LeftButton);
+    }
+    EXPECT_TRUE(links.urls.isEmpty()) << links.urls.join(' ').toStdString();
+    EXPECT_TRUE(about->isVisible());
+}
+
+// --- Opening, "Okay!" and the close box
+
+struct Opener
+{
+    const char* label;
+    void (*open)(Window1*);
+};
+
+TEST_F(HelpAboutTest, MenuItemAndHelpButtonShowOneWindow)
+{
+    const Opener menuItem{"About menu item", [](Window1* window) {
+                              ASSERT_NE(window->About(), nullptr);
+                              window->About()->trigger();
+                          }};
+    const Opener helpButton{"\"?\" button",
+                            [](Window1* window) { window->BevelButton2()->click(); }};
+
+    for (const auto& [first, second] :
+         {std::pair{menuItem, helpButton}, std::pair{helpButton, menuItem}}) {
+        SCOPED_TRACE(std::string(first.label) + ", then " + second.label);
+        discardAboutWindows();
+        Window1* window = mainWindow();
+
+        first.open(window);
+        ASSERT_EQ(aboutWindows().size(), 1u);
+        QPointer<HelpAbout> about = aboutWindows().front();
+        EXPECT_TRUE(about->isVisible());
+        EXPECT_EQ(about->windowTitle(), QStringLiteral("About Marrowind..."));
+
+        second.open(window);
+        EXPECT_EQ(aboutWindows().size(), 1u);
+        EXPECT_EQ(HelpAbout::instance(), about.data());
+        EXPECT_TRUE(about->isVisible());
+        EXPECT_EQ(about->windowTitle(), QStringLiteral("About Marrowind..."));
+    }
+}
+
+TEST_F(HelpAboutTest, MenuHandlerReportsTheChoiceHandled)
+{
+    EXPECT_TRUE(mainWindow()->_About_Action());
+    ASSERT_EQ(aboutWindows().size(), 1u);
+    EXPECT_TRUE(aboutWindows().front()->isVisible());
+}
+
+TEST_F(HelpAboutTest, OkayHidesAndTheNextRequestShowsTheSameWindowAsItWas)
+{
+    QPointer<HelpAbout> about = openedFromHelpButton();
+    ASSERT_FALSE(about.isNull());
+    const QMap<QString, QString> texts = textsOf(about);
+    const qint64 picture = about->ImageWell1()->pixmap().cacheKey();
+
+    QTest::mouseClick(about->BevelButton1(), Qt::LeftButton);
+    discardClosedWindows();
+    ASSERT_FALSE(about.isNull()) << "\"Okay!\" keeps the window";
+    EXPECT_FALSE(about->isVisible());
+
+    // Were the open handlers run again, the texts would follow the changed name.
+    tarnwick::storeIdentity("Another Name", "mw", "production", editionId());
+    mainWindow()->About()->trigger();
+
+    EXPECT_EQ(aboutWindows().size(), 1u);
+    EXPECT_EQ(HelpAbout::instance(), about.data());
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(textsOf(about), texts);
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("About Marrowind..."));
+    EXPECT_EQ(about->ImageWell1()->pixmap().cacheKey(), picture);
+}
+
+TEST_F(HelpAboutTest, CloseBoxDiscardsAndTheNextRequestBuildsAgain)
+{
+    QPointer<HelpAbout> first = openedFromHelpButton();
+    ASSERT_FALSE(first.isNull());
+    const qint64 picture = first->ImageWell1()->pixmap().cacheKey();
+
+    first->close();
+    discardClosedWindows();
+    EXPECT_TRUE(first.isNull()) << "the close box discards the window";
+    EXPECT_TRUE(aboutWindows().empty());
+
+    tarnwick::storeIdentity("Another Name", "mw", "production", editionId());
+    QPointer<HelpAbout> second = HelpAbout::instance();
+    ASSERT_FALSE(second.isNull());
+    EXPECT_TRUE(second->isHidden()) << "built hidden again";
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("About Another Name..."));
+    EXPECT_EQ(second->app_title()->text(), QStringLiteral("Another Name"));
+    EXPECT_EQ(second->help_review_link()->text(),
+              QStringLiteral("Review Another Name on the Mac App Store"));
+    EXPECT_EQ(second->how_text()->text(),
+              QStringLiteral(
+                  "Marrowind makes it easy to combine many text/csv files into a single file."));
+    EXPECT_EQ(second->help_review_link()->isHidden(), !tarnwick::store_edition);
+    EXPECT_EQ(second->ImageWell1()->pixmap().cacheKey(), picture)
+        << "the picture is kept, not read again";
+    EXPECT_TRUE(box.messages.isEmpty());
+}
+
+TEST_F(HelpAboutTest, NoControlTakesFocusAndReturnOrEscapePressNothing)
+{
+    HelpAbout* about = HelpAbout::instance();
+    about->show();
+    about->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+
+    const QList<QWidget*> controls = about->findChildren<QWidget*>();
+    ASSERT_EQ(controls.size(), 16);
+    for (const QWidget* control : controls)
+        EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << control->objectName().toStdString();
+    for (const QPushButton* button : about->findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isDefault() || button->autoDefault())
+            << button->objectName().toStdString();
+
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        QTest::keyClick(about, key);
+        discardClosedWindows();
+        ASSERT_EQ(aboutWindows().size(), 1u) << "the key closed and discarded the window";
+        EXPECT_TRUE(about->isVisible()) << "the key hid the window";
+        for (const QWidget* control : controls)
+            EXPECT_FALSE(control->hasFocus()) << control->objectName().toStdString();
+    }
+    EXPECT_TRUE(links.urls.isEmpty());
+}
+
+// --- The picture
+
+TEST_F(HelpAboutTest, PictureComesFromTheResourcesFolder)
+{
+    const fs::path file = programDirectory().parent_path() / "share" / "marrowind" / kPictureName;
+    ASSERT_TRUE(fs::exists(file)) << file;
+    QImage onDisk(QString::fromStdString(file.string()));
+    ASSERT_FALSE(onDisk.isNull());
+
+    const QPixmap picture = HelpAbout::marrowindaboutwindowicon();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(160, 160));
+    EXPECT_TRUE(picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+                onDisk.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+        << "the picture is the file's";
+    EXPECT_EQ(HelpAbout::marrowindaboutwindowicon().cacheKey(), picture.cacheKey())
+        << "kept once read";
+
+    HelpAbout* about = HelpAbout::instance();
+    EXPECT_EQ(about->ImageWell1()->pixmap().cacheKey(), picture.cacheKey());
+}
+
+// The resources folder lies beside the program's folder, so these cases run a copy of this
+// program from a folder laid out for the case. The copy finds the real picture to put in place
+// through kPictureSourceVariable.
+const char* const kPictureSourceVariable = "MARROWIND_TEST_ABOUT_PICTURE";
+
+enum class Layout { PictureThere, NoResourcesFolder, NoPicture, UnreadablePicture };
+
+struct PictureCase
+{
+    const char* label;
+    Layout layout;
+};
+
+void PrintTo(const PictureCase& pictureCase, std::ostream* out)
+{
+    *out << pictureCase.label;
+}
+
+class HelpAboutPictureTest : public HelpAboutTest, public ::testing::WithParamInterface<PictureCase>
+{
+protected:
+    // In the copy: the case's checks.
+    void runInCopy(const fs::path& realPicture)
+    {
+        const fs::path folder = programDirectory().parent_path() / "share" / "marrowind";
+        const fs::path file = folder / kPictureName;
+
+        if (GetParam().layout == Layout::PictureThere) {
+            const QPixmap picture = HelpAbout::marrowindaboutwindowicon();
+            ASSERT_FALSE(picture.isNull());
+            // Once read, the picture no longer needs its file.
+            fs::remove_all(folder);
+            EXPECT_EQ(HelpAbout::marrowindaboutwindowicon().cacheKey(), picture.cacheKey());
+            QPointer<HelpAbout> about = HelpAbout::instance();
+            EXPECT_EQ(about->ImageWell1()->pixmap().cacheKey(), picture.cacheKey());
+            about->close();
+            discardClosedWindows();
+            ASSERT_TRUE(about.isNull());
+            EXPECT_EQ(HelpAbout::instance()->ImageWell1()->pixmap().cacheKey(), picture.cacheKey());
+            return;
+        }
+
+        EXPECT_TRUE(HelpAbout::marrowindaboutwindowicon().isNull());
+        // The window works without its picture.
+        HelpAbout* about = HelpAbout::instance();
+        about->show();
+        EXPECT_TRUE(about->ImageWell1()->pixmap().isNull());
+        EXPECT_EQ(about->windowTitle(), QStringLiteral("About Marrowind..."));
+        EXPECT_EQ(about->app_title()->text(), QStringLiteral("Marrowind"));
+        QTest::mousePress(about->StaticText10(), Qt::LeftButton);
+        EXPECT_EQ(links.urls, QStringList{QStringLiteral("http://www.tarnwick.example")});
+        QTest::mouseClick(about->BevelButton1(), Qt::LeftButton);
+        EXPECT_FALSE(about->isVisible());
+        EXPECT_TRUE(box.messages.isEmpty());
+
+        // A picture that could not be read is looked for again at the next request.
+        fs::create_directories(folder);
+        fs::copy_file(realPicture, file, fs::copy_options::overwrite_existing);
+        const QPixmap picture = HelpAbout::marrowindaboutwindowicon();
+        EXPECT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(), QSize(160, 160));
+    }
+};
+
+TEST_P(HelpAboutPictureTest, WindowShowsWhatTheResourcesFolderHolds)
+{
+    const QByteArray source = qgetenv(kPictureSourceVariable);
+    if (!source.isEmpty()) {
+        runInCopy(fs::path(source.toStdString()));
+        return;
+    }
+
+    const fs::path realPicture =
+        programDirectory().parent_path() / "share" / "marrowind" / kPictureName;
+    ASSERT_TRUE(fs::exists(realPicture)) << realPicture;
+
+    TempDir root;
+    fs::create_directories(root / "bin");
+    const fs::path copy = root / "bin" / "ui_tests";
+    fs::copy_file("/proc/self/exe", copy);
+    fs::permissions(copy, fs::perms::owner_all, fs::perm_options::add);
+    const fs::path folder = root / "share" / "marrowind";
+    switch (GetParam().layout) {
+    case Layout::PictureThere:
+        fs::create_directories(folder);
+        fs::copy_file(realPicture, folder / kPictureName);
+        break;
+    case Layout::NoResourcesFolder:
+        break;
+    case Layout::NoPicture:
+        fs::create_directories(folder);
+        break;
+    case Layout::UnreadablePicture:
+        fs::create_directories(folder);
+        testing_support::writeFile(folder / kPictureName, "not a picture");
+        break;
+    }
+
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    qputenv(kPictureSourceVariable, QByteArray::fromStdString(realPicture.string()));
+    const testing_support::ProgramResult result =
+        testing_support::runProgram(copy.string(), {std::string("--gtest_filter=") +
+                                                    test->test_suite_name() + "." + test->name()});
+    qunsetenv(kPictureSourceVariable);
+
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("[  PASSED  ] 1 test."), std::string::npos) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HelpAbout, HelpAboutPictureTest,
+    ::testing::Values(PictureCase{"kept_once_read", Layout::PictureThere},
+                      PictureCase{"no_resources_folder", Layout::NoResourcesFolder},
+                      PictureCase{"no_picture_file", Layout::NoPicture},
+                      PictureCase{"unreadable_picture_file", Layout::UnreadablePicture}),
+    [](const ::testing::TestParamInfo<PictureCase>& row) { return std::string(row.param.label); });
+
+} // namespace

@@ -1,0 +1,653 @@
+// The review prompt and the launch count that shows it: the prompt's window and controls, its
+// links and "Okay!", and which launch of which edition asks for a review.
+
+#include "info/launch_count.h"
+#include "info/review_us.h"
+
+#include "app/tarnwick.h"
+#include "combine/window1.h"
+#include "platform/show_url.h"
+#include "prefs/xml_dictionary.h"
+#include "prefs/xml_preferences.h"
+#include "tests/support/test_support.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMap>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Readable failure output for texts, lists of texts, sizes and points.
+static void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+static void PrintTo(const QSize& size, std::ostream* out)
+{
+    *out << size.width() << " x " << size.height();
+}
+static void PrintTo(const QRect& rect, std::ostream* out)
+{
+    *out << rect.x() << ", " << rect.y() << " " << rect.width() << " x " << rect.height();
+}
+
+namespace fs = std::filesystem;
+using testing_support::MsgBoxRecorder;
+using testing_support::readFile;
+using testing_support::TempDir;
+
+namespace {
+
+// Records the addresses handed to ShowURL while it lives, and restores the handler it replaced.
+class ShowURLRecorder
+{
+public:
+    ShowURLRecorder()
+        : m_previous(SetShowURLHandler([this](const QString& url) { urls.append(url); }))
+    {}
+    ~ShowURLRecorder() { SetShowURLHandler(m_previous); }
+    ShowURLRecorder(const ShowURLRecorder&) = delete;
+    ShowURLRecorder& operator=(const ShowURLRecorder&) = delete;
+
+    QStringList urls;
+
+private:
+    ShowURLHandler m_previous;
+};
+
+// Every review prompt that exists, shown or not.
+std::vector<ReviewUs*> reviewPrompts()
+{
+    std::vector<ReviewUs*> prompts;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* prompt = qobject_cast<ReviewUs*>(widget))
+            prompts.push_back(prompt);
+    }
+    return prompts;
+}
+
+std::vector<ReviewUs*> shownReviewPrompts()
+{
+    std::vector<ReviewUs*> shown;
+    for (ReviewUs* prompt : reviewPrompts()) {
+        if (prompt->isVisible())
+            shown.push_back(prompt);
+    }
+    return shown;
+}
+
+// Lets windows that were closed be discarded, as the event loop would.
+void discardClosedWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString editionId()
+{
+    return QString::fromLatin1(tarnwick::buildEditionId());
+}
+
+QString siteLink(const QString& action)
+{
+    return QStringLiteral("http://www.tarnwick.example/click_from_app?app_id=mw&license_type=") +
+           editionId() + QStringLiteral("&action=") + action;
+}
+
+const QString kMessage = QStringLiteral(
+    "We strive for 5 star reviews and happy customers, so would you mind taking the time to "
+    "review our app on the Mac App Store? We'd sincerely appreciate it!  Support from users like "
+    "you means we can continue making great products.\n"
+    "\n"
+    "Also, sign up for our mailing list, and be notified of product updates and betas.\n"
+    "\n"
+    "Finally, feel free to email us at support@tarnwick.example.\n"
+    "\n"
+    "Thanks again! We won't bug you anymore. :)");
+
+// The identity start-up stores, no review prompt and no main window; whatever the test opened
+// is taken away afterwards.
+class ReviewUsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedIdentity = {tarnwick::appname, tarnwick::appshortname, tarnwick::build_mode,
+                           tarnwick::edition_id};
+        tarnwick::storeIdentity("Marrowind", "mw", "production", editionId());
+        discardWindows();
+    }
+
+    void TearDown() override
+    {
+        discardWindows();
+        tarnwick::storeIdentity(m_savedIdentity[0], m_savedIdentity[1], m_savedIdentity[2],
+                                m_savedIdentity[3]);
+    }
+
+    static void discardWindows()
+    {
+        // Windows own top-level widgets of their own (menus): pick first, then delete.
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<ReviewUs*>(widget) || qobject_cast<Window1*>(widget))
+                windows.append(widget);
+        }
+        for (const QPointer<QWidget>& window : windows)
+            delete window.data();
+        discardClosedWindows();
+    }
+
+    // The label texts and the title of the prompt, to see that presses change nothing.
+    static QMap<QString, QString> textsOf(const ReviewUs* prompt)
+    {
+        QMap<QString, QString> texts;
+        texts.insert(QStringLiteral("<title>"), prompt->windowTitle());
+        for (const QLabel* label : prompt->findChildren<QLabel*>())
+            texts.insert(label->objectName(), label->text());
+        return texts;
+    }
+
+    MsgBoxRecorder box;
+    ShowURLRecorder links;
+
+private:
+    QStringList m_savedIdentity;
+};
+
+// --- The review prompt
+
+TEST_F(ReviewUsTest, IsShownTheMomentItIsBuilt)
+{
+    ReviewUs* prompt = ReviewUs::instance();
+    ASSERT_NE(prompt, nullptr);
+
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Thanks!"));
+    EXPECT_EQ(prompt->size(), QSize(652, 371));
+    EXPECT_EQ(prompt->minimumSize(), QSize(64, 64));
+    EXPECT_EQ(prompt->maximumSize(), QSize(32000, 32000));
+    EXPECT_EQ(prompt->windowType(), Qt::Window);
+    EXPECT_EQ(prompt->windowModality(), Qt::NonModal);
+    const Qt::WindowFlags flags = prompt->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    ASSERT_NE(prompt->pleasereview(), nullptr);
+    EXPECT_EQ(prompt->pleasereview()->text(), QStringLiteral("Please Review Marrowind!"));
+
+    // Asking again while it is open gives the same window.
+    EXPECT_EQ(ReviewUs::instance(), prompt);
+    EXPECT_EQ(reviewPrompts().size(), 1u);
+    EXPECT_TRUE(box.messages.isEmpty());
+}
+
+TEST_F(ReviewUsTest, HeadingFollowsTheApplicationNameAndTitleDoesNot)
+{
+    tarnwick::storeIdentity("Other", "mw", "production", editionId());
+    ReviewUs* prompt = ReviewUs::instance();
+    EXPECT_EQ(prompt->pleasereview()->text(), QStringLiteral("Please Review Other!"));
+    EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Thanks!"));
+}
+
+enum class Kind { Label, Link, BevelButton };
+
+struct PromptControl
+{
+    const char* name;
+    Kind kind;
+    QRect geometry;
+    int textSize; // in pixels; 0: the system's size
+    QString text;
+    bool multiline;
+    bool enabled;
+};
+
+const std::vector<PromptControl>& promptControls()
+{
+    static const std::vector<PromptControl> rows = {
+        {"pleasereview",
+         Kind::Label,
+         {20, 21, 612, 44},
+         36,
+         QStringLiteral("Please Review Marrowind!"),
+         true,
+         true},
+        {"Label3", Kind::Label, {20, 79, 612, 165}, 14, kMessage, true, false},
+        {"Label4",
+         Kind::Link,
+         {166, 256, 321, 38},
+         18,
+         QStringLiteral("Review on Mac App Store"),
+         false,
+         true},
+        {"Label5",
+         Kind::Link,
+         {197, 293, 259, 40},
+         18,
+         QStringLiteral("Join Mailing List"),
+         false,
+         true},
+        {"BevelButton1",
+         Kind::BevelButton,
+         {572, 335, 60, 22},
+         0,
+         QStringLiteral("Okay!"),
+         false,
+         true},
+    };
+    return rows;
+}
+
+// The control's place, in the prompt's coordinates.
+QRect placeOf(const QWidget* control)
+{
+    return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size());
+}
+
+TEST_F(ReviewUsTest, ControlsAreBuiltAsLaidOut)
+{
+    ReviewUs* prompt = ReviewUs::instance();
+
+    QStringList order;
+    for (const QObject* child : prompt->children()) {
+        if (child->isWidgetType())
+            order.append(child->objectName());
+    }
+    EXPECT_EQ(order, (QStringList{"pleasereview", "Label3", "Label4", "Label5", "BevelButton1"}));
+
+    for (const PromptControl& row : promptControls()) {
+        SCOPED_TRACE(row.name);
+        auto* control = prompt->findChild<QWidget*>(QString::fromLatin1(row.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->parentWidget(), prompt);
+        EXPECT_EQ(placeOf(control), row.geometry);
+        EXPECT_EQ(control->isEnabled(), row.enabled);
+        EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << "no control takes keyboard focus";
+        EXPECT_FALSE(control->font().italic());
+
+        if (row.kind == Kind::BevelButton) {
+            auto* button = qobject_cast<QToolButton*>(control);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), row.text);
+            EXPECT_EQ(button->palette().color(QPalette::Active, QPalette::ButtonText).rgb() &
+                          0xFFFFFF,
+                      0x000000u);
+            EXPECT_FALSE(button->isCheckable());
+            EXPECT_EQ(button->menu(), nullptr);
+            continue;
+        }
+
+        auto* label = qobject_cast<QLabel*>(control);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), row.text);
+        EXPECT_EQ(label->wordWrap(), row.multiline);
+        const bool link = row.kind == Kind::Link;
+        EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask,
+                  link ? Qt::AlignHCenter : Qt::AlignLeft);
+        EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText).rgb() & 0xFFFFFF,
+                  link ? 0x0080FFu : 0x000000u);
+        EXPECT_EQ(label->font().bold(), link);
+        EXPECT_EQ(label->font().underline(), link);
+        EXPECT_FALSE(label->textInteractionFlags() &
+                     (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard));
+
+        // A link's text may be drawn smaller only where it does not fit its width.
+        const int size = label->font().pixelSize();
+        if (!link) {
+            EXPECT_EQ(size, row.textSize);
+            continue;
+        }
+        QFont nominal = label->font();
+        nominal.setPixelSize(row.textSize);
+        if (QFontMetrics(nominal).horizontalAdvance(row.text) <= label->width()) {
+            EXPECT_EQ(size, row.textSize);
+        } else {
+            EXPECT_LT(size, row.textSize);
+            EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(row.text), label->width());
+        }
+    }
+}
+
+TEST_F(ReviewUsTest, ResizingMovesAndStretchesNoControl)
+{
+    ReviewUs* prompt = ReviewUs::instance();
+    for (const QSize& size : {QSize(64, 64), QSize(10, 10), QSize(1200, 800), QSize(652, 371)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        prompt->resize(size);
+        EXPECT_EQ(prompt->size(), size.expandedTo(QSize(64, 64)));
+        for (const PromptControl& row : promptControls()) {
+            const QWidget* control = prompt->findChild<QWidget*>(QString::fromLatin1(row.name));
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(placeOf(control), row.geometry) << row.name;
+        }
+    }
+    EXPECT_TRUE(prompt->isVisible());
+}
+
+TEST_F(ReviewUsTest, LinksOpenTheirPagesAndLeaveThePromptAsItIs)
+{
+    ReviewUs* prompt = ReviewUs::instance();
+    const QMap<QString, QString> before = textsOf(prompt);
+
+    QTest::mousePress(prompt->Label4(), Qt::LeftButton);
+    QTest::mouseRelease(prompt->Label4(), Qt::LeftButton);
+    EXPECT_EQ(links.urls, QStringList{siteLink("review")});
+
+    links.urls.clear();
+    QTest::mousePress(prompt->Label5(), Qt::LeftButton);
+    QTest::mouseRelease(prompt->Label5(), Qt::LeftButton);
+    QTest::mousePress(prompt->Label5(), Qt::LeftButton);
+    EXPECT_EQ(links.urls,
+              (QStringList{siteLink("join_mailing_list"), siteLink("join_mailing_list")}));
+
+    links.urls.clear();
+    EXPECT_FALSE(prompt->Label4_MouseDown()) << "no mouse-up for the press";
+    EXPECT_FALSE(prompt->Label5_MouseDown()) << "no mouse-up for the press";
+    EXPECT_EQ(links.urls, (QStringList{siteLink("review"), siteLink("join_mailing_list")}));
+
+    // The message and the heading are no links.
+    links.urls.clear();
+    QTest::mousePress(prompt->Label3(), Qt::LeftButton);
+    QTest::mousePress(prompt->pleasereview(), Qt::LeftButton);
+    EXPECT_TRUE(links.urls.isEmpty());
+
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_EQ(reviewPrompts().size(), 1u);
+    EXPECT_EQ(textsOf(prompt), before);
+}
+
+struct Closing
+{
+    const char* label;
+    void (*close)(ReviewUs*);
+};
+
+TEST_F(ReviewUsTest, OkayAndTheCloseBoxDiscardThePrompt)
+{
+    const Closing closings[] = {
+        {"Okay!",
+         [](ReviewUs* prompt) { QTest::mouseClick(prompt->BevelButton1(), Qt::LeftButton); }},
+        {"close box", [](ReviewUs* prompt) { prompt->close(); }},
+    };
+    for (const Closing& closing : closings) {
+        SCOPED_TRACE(closing.label);
+        QPointer<ReviewUs> prompt = ReviewUs::instance();
+        ASSERT_FALSE(prompt.isNull());
+
+        closing.close(prompt);
+        EXPECT_FALSE(prompt && prompt->isVisible());
+        discardClosedWindows();
+        EXPECT_TRUE(prompt.isNull()) << "closed and discarded";
+        EXPECT_TRUE(reviewPrompts().empty());
+
+        QPointer<ReviewUs> next = ReviewUs::instance();
+        ASSERT_FALSE(next.isNull());
+        EXPECT_TRUE(next->isVisible());
+        EXPECT_EQ(next->pleasereview()->text(), QStringLiteral("Please Review Marrowind!"));
+        EXPECT_EQ(reviewPrompts().size(), 1u);
+        delete next;
+    }
+    EXPECT_TRUE(links.urls.isEmpty());
+    EXPECT_TRUE(box.messages.isEmpty());
+}
+
+TEST_F(ReviewUsTest, NoControlTakesFocusAndReturnOrEscapePressNothing)
+{
+    ReviewUs* prompt = ReviewUs::instance();
+    prompt->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(prompt));
+
+    const QList<QWidget*> controls = prompt->findChildren<QWidget*>();
+    ASSERT_EQ(controls.size(), 5);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        QTest::keyClick(prompt, key);
+        discardClosedWindows();
+        ASSERT_EQ(reviewPrompts().size(), 1u);
+        EXPECT_TRUE(prompt->isVisible());
+        for (const QWidget* control : controls)
+            EXPECT_FALSE(control->hasFocus()) << control->objectName().toStdString();
+    }
+    EXPECT_TRUE(links.urls.isEmpty());
+}
+
+// --- The launch count
+
+QString typeMessage(const QString& key)
+{
+    return QStringLiteral("Preferences Error!\n\nThis Key does not match the assigned Type!\n"
+                          "Key: ") +
+           key;
+}
+
+const QString kNotInitializedMessage =
+    QStringLiteral("Error Creating Preferences File!!!\n\n"
+                   "You must call InitPrefFile() to initialize the preferences first!");
+
+// Launches of the program as far as the launch count is concerned: the preferences opened from
+// a fresh application-data folder, the main window built (hidden) and its review label hidden,
+// so that showing it can be seen.
+class LaunchCountTest : public ReviewUsTest
+{
+protected:
+    void SetUp() override
+    {
+        ReviewUsTest::SetUp();
+        m_hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        m_previousDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((m_home / "data").string()));
+        resetPreferences();
+    }
+
+    void TearDown() override
+    {
+        resetPreferences();
+        if (m_hadDataHome)
+            qputenv("XDG_DATA_HOME", m_previousDataHome);
+        else
+            qunsetenv("XDG_DATA_HOME");
+        ReviewUsTest::TearDown();
+    }
+
+    static void resetPreferences()
+    {
+        XMLPreferences::prefs = nullptr;
+        XMLPreferences::prefFile = FolderItem();
+    }
+
+    // One launch: the preferences read afresh from the file, then the count.
+    void launch()
+    {
+        resetPreferences();
+        XMLPreferences::InitPrefFile();
+        Window1::instance()->review_link()->setVisible(false);
+        LaunchCount();
+    }
+
+    // Settings stored by an earlier run.
+    template <class Store> void storeEarlierSettings(Store store)
+    {
+        resetPreferences();
+        XMLPreferences::InitPrefFile();
+        store();
+        XMLPreferences::WritePrefFile();
+        resetPreferences();
+        ASSERT_TRUE(fs::exists(settingsFile()));
+        ASSERT_TRUE(box.messages.isEmpty()) << box.messages.join('|').toStdString();
+    }
+
+    fs::path settingsFile() const { return m_home / "data" / "Marrowind" / "settings.xml"; }
+
+    // What the settings file holds under key: "no file", "absent", "integer 4", "string x",
+    // "true", "false", "nil" or "other".
+    std::string storedInFile(const QString& key) const
+    {
+        if (!fs::exists(settingsFile()))
+            return "no file";
+        auto settings = std::make_shared<Dictionary>();
+        if (!XMLDictionary::LoadXML(settings, FolderItem(settingsFile())))
+            return "unreadable";
+        if (!settings->HasKey(key))
+            return "absent";
+        const Variant value = settings->Value(key);
+        switch (value.type()) {
+        case Variant::TypeNil:
+            return "nil";
+        case Variant::TypeInteger:
+            return "integer " + std::to_string(value.toInteger());
+        case Variant::TypeString:
+            return "string " + value.toString().toStdString();
+        case Variant::TypeBoolean:
+            return value.toBoolean() ? "true" : "false";
+        default:
+            return "other";
+        }
+    }
+
+    bool reviewLabelShown() const { return !Window1::instance()->review_link()->isHidden(); }
+
+    // Dismisses a shown prompt as the user would.
+    static void pressOkay(ReviewUs* prompt)
+    {
+        QTest::mouseClick(prompt->BevelButton1(), Qt::LeftButton);
+        discardClosedWindows();
+    }
+
+    TempDir m_home;
+
+private:
+    bool m_hadDataHome = false;
+    QByteArray m_previousDataHome;
+};
+
+TEST_F(LaunchCountTest, OnlyTheFifthLaunchOfTheStoreEditionAsksForAReview)
+{
+    for (int launchNumber = 1; launchNumber <= 7; ++launchNumber) {
+        SCOPED_TRACE("launch " + std::to_string(launchNumber));
+        launch();
+        const std::vector<ReviewUs*> shown = shownReviewPrompts();
+        if constexpr (tarnwick::store_edition) {
+            EXPECT_EQ(storedInFile("open_counter"), "integer " + std::to_string(launchNumber));
+            const bool fifth = launchNumber == 5;
+            ASSERT_EQ(shown.size(), fifth ? 1u : 0u);
+            EXPECT_EQ(reviewLabelShown(), fifth);
+            if (fifth) {
+                EXPECT_EQ(shown.front()->pleasereview()->text(),
+                          QStringLiteral("Please Review Marrowind!"));
+                pressOkay(shown.front());
+            }
+        } else {
+            // Outside the store nothing is counted: not even the settings file appears.
+            EXPECT_FALSE(fs::exists(settingsFile()));
+            EXPECT_TRUE(shown.empty());
+            EXPECT_FALSE(reviewLabelShown());
+        }
+        EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join('|').toStdString();
+    }
+    EXPECT_TRUE(links.urls.isEmpty());
+}
+
+TEST_F(LaunchCountTest, CountFromAnEarlierRunIsCarriedOnAndOtherSettingsKept)
+{
+    storeEarlierSettings([] {
+        XMLPreferences::SetPrefString("targetFilename", "Report");
+        XMLPreferences::SetPrefInteger("open_counter", 4);
+    });
+    const std::string before = readFile(settingsFile());
+
+    launch();
+
+    if constexpr (tarnwick::store_edition) {
+        EXPECT_EQ(storedInFile("open_counter"), "integer 5");
+        EXPECT_EQ(storedInFile("targetFilename"), "string Report");
+        EXPECT_EQ(XMLPreferences::GetPrefInteger("open_counter", 0), 5);
+        EXPECT_EQ(shownReviewPrompts().size(), 1u);
+        EXPECT_TRUE(reviewLabelShown());
+    } else {
+        EXPECT_EQ(readFile(settingsFile()), before) << "the file is not written";
+        EXPECT_TRUE(shownReviewPrompts().empty());
+        EXPECT_FALSE(reviewLabelShown());
+    }
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join('|').toStdString();
+}
+
+struct ForeignCounter
+{
+    const char* label;
+    void (*store)();
+    std::string inFile;
+};
+
+void PrintTo(const ForeignCounter& counter, std::ostream* out)
+{
+    *out << counter.label;
+}
+
+class LaunchCountForeignTest : public LaunchCountTest,
+                               public ::testing::WithParamInterface<ForeignCounter>
+{
+};
+
+TEST_P(LaunchCountForeignTest, CounterOfAnotherKindIsReportedAndNeverAdvances)
+{
+    const ForeignCounter& counter = GetParam();
+    storeEarlierSettings(counter.store);
+    const std::string before = readFile(settingsFile());
+
+    for (int launchNumber = 1; launchNumber <= 5; ++launchNumber) {
+        SCOPED_TRACE("launch " + std::to_string(launchNumber));
+        box.messages.clear();
+        launch();
+        if constexpr (tarnwick::store_edition) {
+            // Reported when read and again when stored; the value stays as it was.
+            EXPECT_EQ(box.messages, QStringList(2, typeMessage("open_counter")));
+        } else {
+            EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join('|').toStdString();
+            EXPECT_EQ(readFile(settingsFile()), before) << "the file is not written";
+        }
+        EXPECT_EQ(storedInFile("open_counter"), counter.inFile);
+        EXPECT_TRUE(shownReviewPrompts().empty());
+        EXPECT_FALSE(reviewLabelShown());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LaunchCount, LaunchCountForeignTest,
+    ::testing::Values(
+        ForeignCounter{"text", [] { XMLPreferences::SetPrefString("open_counter", "five"); },
+                       "string five"},
+        ForeignCounter{"text_of_a_number",
+                       [] { XMLPreferences::SetPrefString("open_counter", "4"); }, "string 4"},
+        ForeignCounter{"boolean", [] { XMLPreferences::SetPrefBoolean("open_counter", true); },
+                       "true"}),
+    [](const ::testing::TestParamInfo<ForeignCounter>& row) {
+        return std::string(row.param.label);
+    });
+
+TEST_F(LaunchCountTest, WithoutOpenedPreferences)
+{
+    Window1::instance()->review_link()->setVisible(false);
+    LaunchCount();
+
+    if constexpr (tarnwick::store_edition) {
+        // The read, the store and the write are each refused with the service's message.
+        EXPECT_EQ(box.messages, QStringList(3, kNotInitializedMessage));
+    } else {
+        // Outside the store no preference is asked for at all.
+        EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join('|').toStdString();
+    }
+    EXPECT_FALSE(fs::exists(settingsFile()));
+    EXPECT_TRUE(shownReviewPrompts().empty());
+    EXPECT_FALSE(reviewLabelShown());
+}
+
+} // namespace
