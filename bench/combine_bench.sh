@@ -19,9 +19,9 @@ for exe in "$combine" "$tools_dir/lam"; do
 done
 
 if [[ ${BENCH_QUICK:-0} == 1 ]]; then
-    small_count=200 big_mb=5 runs_small=2 runs_big=2
+    small_count=200 big_mb=5 runs_small=3 runs_big=3
 else
-    small_count=2000 big_mb=100 runs_small=3 runs_big=5
+    small_count=2000 big_mb=100 runs_small=7 runs_big=15
 fi
 
 # hyperfine and GNU time, from apt when missing.
@@ -104,15 +104,28 @@ same_output() {
     rm -f "$out" "$work/expected"
 }
 
-# bench JSON OUT_FILE RUNS NAME CMD NAME CMD ...: hyperfine with the output file removed
-# before every run.
+# bench NAME OUT_FILE ROUNDS LABEL CMD LABEL CMD ...: one warm-up run of each command, then
+# ROUNDS rounds in which every command runs once, in an order that rotates from round to
+# round, each timed by hyperfine with the output file removed first. Interleaving makes the
+# drifts of a shared machine fall on all commands alike.
 bench() {
-    local json=$1 out=$2 runs=$3
+    local name=$1 out=$2 rounds=$3
     shift 3
-    local args=()
-    while (($#)); do args+=(-n "$1" "$2"); shift 2; done
-    hyperfine --style basic --warmup 1 --runs "$runs" --prepare "rm -f $(quote "$out")" \
-        --export-json "$work/json/$json.json" "${args[@]}"
+    local labels=() commands=() round i j n
+    while (($#)); do labels+=("$1"); commands+=("$2"); shift 2; done
+    n=${#commands[@]}
+    for ((i = 0; i < n; i++)); do
+        rm -f "$out"; sh -c "${commands[i]}" >/dev/null
+    done
+    for ((round = 0; round < rounds; round++)); do
+        for ((j = 0; j < n; j++)); do
+            i=$(((j + round) % n))
+            hyperfine --style none --runs 1 --prepare "rm -f $(quote "$out")" \
+                --export-json "$work/json/$name.$i.$round.json" "${commands[i]}" >/dev/null
+        done
+    done
+    printf '%s\n' "${labels[@]}" >"$work/json/$name.labels"
+    echo "  done: $rounds rounds of ${labels[*]}"
 }
 
 echo "== generating files in $work"
@@ -173,17 +186,28 @@ echo "== memory"
 } >"$work/memory.tsv"
 
 echo
-echo "== summary (mean seconds over the runs, ratios of the means)"
+echo "== summary (median seconds over the rounds, fastest in brackets; ratios of the medians)"
 python3 - "$work/json" "$work/memory.tsv" "$small_count" "$big_mb" <<'EOF'
 import json, sys
 folder, memory, small_count, big_mb = sys.argv[1:]
 
+import glob, statistics
+
 def means(name):
-    with open(f"{folder}/{name}.json") as f:
-        return {r["command"]: (r["mean"], r["stddev"] or 0.0) for r in json.load(f)["results"]}
+    """label -> (median, min) of the rounds' times, in seconds."""
+    with open(f"{folder}/{name}.labels") as f:
+        labels = f.read().split("\n")[:-1]
+    result = {}
+    for i, label in enumerate(labels):
+        times = []
+        for path in glob.glob(f"{folder}/{name}.{i}.*.json"):
+            with open(path) as f:
+                times += json.load(f)["results"][0]["times"]
+        result[label] = (statistics.median(times), min(times))
+    return result
 
 def fmt(m):
-    return f"{m[0]:.3f} ± {m[1]:.3f}"
+    return f"{m[0]:.3f} (min {m[1]:.3f})"
 
 print(f"\n{small_count} small CSV files (target: marrowind-combine / sh script <= 1.25)\n")
 print("| mode | marrowind-combine (s) | sh script (s) | sh -c per file (s) "
