@@ -13,19 +13,7 @@ cd "$(dirname "$0")/.."
 which=${1:-window1}
 output=${2:-docs/$which.png}
 
-packages=(xvfb xauth imagemagick x11-utils xdotool)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-if ((${#missing[@]})); then
-    as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    "${as_root[@]}" apt-get update -qq
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-packages.sh xvfb xauth imagemagick x11-utils xdotool
 
 # A settings folder of its own, so the program shows a first launch (or the fifth one).
 data=$(mktemp -d)

@@ -3,6 +3,7 @@
 
 #include "app/tarnwick.h"
 #include "platform/show_url.h"
+#include "tests/support/test_support.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,8 @@ static void PrintTo(const QString& text, std::ostream* out)
     *out << '"' << text.toStdString() << '"';
 }
 
+using testing_support::ShowURLRecorder;
+
 namespace {
 
 // The identity values as they were before any test (or start-up) could store them. Read while
@@ -23,23 +26,6 @@ namespace {
 const bool kIdentityEmptyAtStart = tarnwick::appname.isEmpty() &&
                                    tarnwick::appshortname.isEmpty() &&
                                    tarnwick::build_mode.isEmpty() && tarnwick::edition_id.isEmpty();
-
-// Records the addresses handed to ShowURL while it lives, and restores the handler it replaced.
-class ShowURLRecorder
-{
-public:
-    ShowURLRecorder()
-        : m_previous(SetShowURLHandler([this](const QString& url) { urls.append(url); }))
-    {}
-    ~ShowURLRecorder() { SetShowURLHandler(m_previous); }
-    ShowURLRecorder(const ShowURLRecorder&) = delete;
-    ShowURLRecorder& operator=(const ShowURLRecorder&) = delete;
-
-    QStringList urls;
-
-private:
-    ShowURLHandler m_previous;
-};
 
 // Keeps the identity of the process as it was before the test.
 class SiteLinksTest : public ::testing::Test

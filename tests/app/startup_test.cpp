@@ -43,39 +43,11 @@ static void PrintTo(const QString& text, std::ostream* out)
 namespace fs = std::filesystem;
 using testing_support::MsgBoxRecorder;
 using testing_support::readFile;
+using testing_support::ScriptedChooser;
 using testing_support::TempDir;
 using testing_support::writeFile;
 
 namespace {
-
-// Stands in for the folder dialog: answers with the scripted folders in turn (then cancels)
-// and records the folder each dialog was to open in ("" for none).
-class FolderScript
-{
-public:
-    FolderScript()
-    {
-        m_previous = SetFolderChooser([this](const SelectFolderDialog& dialog) {
-            openedAt.push_back(dialog.InitialDirectory.isNil()
-                                   ? std::string()
-                                   : dialog.InitialDirectory.path().string());
-            if (answers.empty())
-                return FolderItem();
-            FolderItem answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
-    }
-    ~FolderScript() { SetFolderChooser(m_previous); }
-    FolderScript(const FolderScript&) = delete;
-    FolderScript& operator=(const FolderScript&) = delete;
-
-    std::deque<FolderItem> answers;
-    std::vector<std::string> openedAt;
-
-private:
-    FolderChooser m_previous;
-};
 
 App* application()
 {
@@ -89,21 +61,12 @@ class StartupTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-        m_previousDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dataHome().string()));
+        m_dataHome.use(dataHome());
         FileTypes1::Initialize();
         endLaunch();
     }
 
-    void TearDown() override
-    {
-        endLaunch();
-        if (m_hadDataHome)
-            qputenv("XDG_DATA_HOME", m_previousDataHome);
-        else
-            qunsetenv("XDG_DATA_HOME");
-    }
+    void TearDown() override { endLaunch(); }
 
     // What the end of a run releases: the window with its menu bar, the preference store
     // and the identity.
@@ -155,11 +118,10 @@ protected:
 
     TempDir m_home;
     MsgBoxRecorder box;
-    FolderScript folders;
+    ScriptedChooser folders;
 
 private:
-    bool m_hadDataHome = false;
-    QByteArray m_previousDataHome;
+    testing_support::DataHomeOverride m_dataHome;
 };
 
 // A stored value as comparable text: "absent", "nil", "string Report", "integer 4",
@@ -339,10 +301,12 @@ TEST_F(StartupTest, FoldersChosenBeforeClosingAreKeptForTheNextLaunch)
     endLaunch();
     window = launch();
     EXPECT_FALSE(window->BevelButton1()->isEnabled());
-    folders.openedAt.clear();
+    folders.shown.clear();
     QTest::mouseClick(window->PushButton1(), Qt::LeftButton);
     QTest::mouseClick(window->PushButton2(), Qt::LeftButton);
-    EXPECT_EQ(folders.openedAt, (std::vector<std::string>{input.string(), output.string()}));
+    ASSERT_EQ(folders.shown.size(), 2u);
+    EXPECT_EQ(folders.shown[0].initialDirectory, input.string());
+    EXPECT_EQ(folders.shown[1].initialDirectory, output.string());
     EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
 }
 

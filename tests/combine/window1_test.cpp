@@ -53,51 +53,14 @@ static void PrintTo(const QSize& size, std::ostream* out)
 namespace fs = std::filesystem;
 using testing_support::MsgBoxRecorder;
 using testing_support::readFile;
+using testing_support::ScriptedChooser;
+using testing_support::ShownDialog;
 using testing_support::TempDir;
 using testing_support::writeFile;
 
 namespace {
 
 const QString kFoldersMissing = QStringLiteral("You must select input and output folders first!");
-
-// What a folder dialog was asked to show.
-struct ShownDialog
-{
-    QString title;
-    QString prompt;
-    QString caption;
-    std::string initialDirectory; // empty when none was set
-};
-
-// Stands in for the folder dialog: answers each request with the next scripted folder (nil,
-// a cancel, once the script has run out) and records what every dialog was asked to show.
-class ScriptedChooser
-{
-public:
-    ScriptedChooser()
-    {
-        m_previous = SetFolderChooser([this](const SelectFolderDialog& dialog) {
-            shown.push_back({dialog.Title, dialog.PromptText, dialog.ActionButtonCaption,
-                             dialog.InitialDirectory.isNil()
-                                 ? std::string()
-                                 : dialog.InitialDirectory.path().string()});
-            if (answers.empty())
-                return FolderItem();
-            FolderItem answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
-    }
-    ~ScriptedChooser() { SetFolderChooser(m_previous); }
-    ScriptedChooser(const ScriptedChooser&) = delete;
-    ScriptedChooser& operator=(const ScriptedChooser&) = delete;
-
-    std::deque<FolderItem> answers;
-    std::vector<ShownDialog> shown;
-
-private:
-    FolderChooser m_previous;
-};
 
 // A value of the settings file as comparable text: "absent", "nil", "string Report",
 // "folder /path", "other".
@@ -127,9 +90,7 @@ class MainWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-        m_previousDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((m_home / "data").string()));
+        m_dataHome.use(m_home / "data");
         FileTypes1::Initialize();
         delete Window1::instance();
         tarnwick::storeIdentity("Marrowind", "mw", "production", "direct");
@@ -142,10 +103,6 @@ protected:
     {
         delete Window1::instance();
         resetPreferences();
-        if (m_hadDataHome)
-            qputenv("XDG_DATA_HOME", m_previousDataHome);
-        else
-            qunsetenv("XDG_DATA_HOME");
     }
 
     static void resetPreferences()
@@ -198,8 +155,7 @@ protected:
     Window1* window = nullptr;
 
 private:
-    bool m_hadDataHome = false;
-    QByteArray m_previousDataHome;
+    testing_support::DataHomeOverride m_dataHome;
 };
 
 // --- Frame and controls

@@ -46,26 +46,11 @@ namespace fs = std::filesystem;
 using testing_support::MsgBoxRecorder;
 using testing_support::TempDir;
 
+using testing_support::ShowURLRecorder;
+
 namespace {
 
 const char* const kPictureName = "marrowind about window icon.png";
-
-// Records the addresses handed to ShowURL while it lives, and restores the handler it replaced.
-class ShowURLRecorder
-{
-public:
-    ShowURLRecorder()
-        : m_previous(SetShowURLHandler([this](const QString& url) { urls.append(url); }))
-    {}
-    ~ShowURLRecorder() { SetShowURLHandler(m_previous); }
-    ShowURLRecorder(const ShowURLRecorder&) = delete;
-    ShowURLRecorder& operator=(const ShowURLRecorder&) = delete;
-
-    QStringList urls;
-
-private:
-    ShowURLHandler m_previous;
-};
 
 // Every About window that exists, shown or hidden.
 std::vector<HelpAbout*> aboutWindows()

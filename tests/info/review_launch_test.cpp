@@ -45,24 +45,9 @@ using testing_support::MsgBoxRecorder;
 using testing_support::readFile;
 using testing_support::TempDir;
 
+using testing_support::ShowURLRecorder;
+
 namespace {
-
-// Records the addresses handed to ShowURL while it lives, and restores the handler it replaced.
-class ShowURLRecorder
-{
-public:
-    ShowURLRecorder()
-        : m_previous(SetShowURLHandler([this](const QString& url) { urls.append(url); }))
-    {}
-    ~ShowURLRecorder() { SetShowURLHandler(m_previous); }
-    ShowURLRecorder(const ShowURLRecorder&) = delete;
-    ShowURLRecorder& operator=(const ShowURLRecorder&) = delete;
-
-    QStringList urls;
-
-private:
-    ShowURLHandler m_previous;
-};
 
 // Every review prompt that exists, shown or not.
 std::vector<ReviewUs*> reviewPrompts()
@@ -442,19 +427,13 @@ protected:
     void SetUp() override
     {
         ReviewUsTest::SetUp();
-        m_hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-        m_previousDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((m_home / "data").string()));
+        m_dataHome.use(m_home / "data");
         resetPreferences();
     }
 
     void TearDown() override
     {
         resetPreferences();
-        if (m_hadDataHome)
-            qputenv("XDG_DATA_HOME", m_previousDataHome);
-        else
-            qunsetenv("XDG_DATA_HOME");
         ReviewUsTest::TearDown();
     }
 
@@ -525,8 +504,7 @@ protected:
     TempDir m_home;
 
 private:
-    bool m_hadDataHome = false;
-    QByteArray m_previousDataHome;
+    testing_support::DataHomeOverride m_dataHome;
 };
 
 TEST_F(LaunchCountTest, OnlyTheFifthLaunchOfTheStoreEditionAsksForAReview)

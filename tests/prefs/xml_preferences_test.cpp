@@ -135,21 +135,12 @@ class XmlPreferencesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-        m_previousDataHome = qgetenv("XDG_DATA_HOME");
         useDataHome(m_home / "data");
         tarnwick::storeIdentity("Marrowind", "mw", "production", "direct");
         resetModule();
     }
 
-    void TearDown() override
-    {
-        resetModule();
-        if (m_hadDataHome)
-            qputenv("XDG_DATA_HOME", m_previousDataHome);
-        else
-            qunsetenv("XDG_DATA_HOME");
-    }
+    void TearDown() override { resetModule(); }
 
     // The module's state at program start: not initialised.
     static void resetModule()
@@ -161,7 +152,7 @@ protected:
     void useDataHome(const fs::path& folder)
     {
         m_dataHome = folder;
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(folder.string()));
+        m_dataHomeOverride.use(folder);
     }
 
     // A new run of the program: nothing in memory, then the start-up's InitPrefFile.
@@ -194,8 +185,7 @@ protected:
     MsgBoxRecorder m_box;
 
 private:
-    bool m_hadDataHome = false;
-    QByteArray m_previousDataHome;
+    testing_support::DataHomeOverride m_dataHomeOverride;
 };
 
 // --- First launch and the settings file on disk.

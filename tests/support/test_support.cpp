@@ -59,6 +59,52 @@ MsgBoxRecorder::~MsgBoxRecorder()
     SetMsgBoxHandler(m_previous);
 }
 
+ShowURLRecorder::ShowURLRecorder()
+    : m_previous(SetShowURLHandler([this](const QString& url) { urls.append(url); }))
+{}
+
+ShowURLRecorder::~ShowURLRecorder()
+{
+    SetShowURLHandler(m_previous);
+}
+
+ScriptedChooser::ScriptedChooser()
+{
+    m_previous = SetFolderChooser([this](const SelectFolderDialog& dialog) {
+        shown.push_back({dialog.Title, dialog.PromptText, dialog.ActionButtonCaption,
+                         dialog.InitialDirectory.isNil()
+                             ? std::string()
+                             : dialog.InitialDirectory.path().string()});
+        if (answers.empty())
+            return FolderItem();
+        FolderItem answer = answers.front();
+        answers.pop_front();
+        return answer;
+    });
+}
+
+ScriptedChooser::~ScriptedChooser()
+{
+    SetFolderChooser(m_previous);
+}
+
+DataHomeOverride::DataHomeOverride()
+    : m_wasSet(qEnvironmentVariableIsSet("XDG_DATA_HOME")), m_previous(qgetenv("XDG_DATA_HOME"))
+{}
+
+DataHomeOverride::~DataHomeOverride()
+{
+    if (m_wasSet)
+        qputenv("XDG_DATA_HOME", m_previous);
+    else
+        qunsetenv("XDG_DATA_HOME");
+}
+
+void DataHomeOverride::use(const fs::path& folder)
+{
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(folder.string()));
+}
+
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const fs::path& workingDirectory, const fs::path& input)
 {

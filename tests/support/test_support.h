@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/folder_chooser.h"
 #include "platform/message_box.h"
+#include "platform/show_url.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,6 +44,64 @@ public:
 
 private:
     MsgBoxHandler m_previous;
+};
+
+// Records the addresses handed to ShowURL while it lives, instead of opening them.
+class ShowURLRecorder
+{
+public:
+    ShowURLRecorder();
+    ~ShowURLRecorder();
+    ShowURLRecorder(const ShowURLRecorder&) = delete;
+    ShowURLRecorder& operator=(const ShowURLRecorder&) = delete;
+
+    QStringList urls;
+
+private:
+    ShowURLHandler m_previous;
+};
+
+// What a folder dialog was asked to show.
+struct ShownDialog
+{
+    QString title;
+    QString prompt;
+    QString caption;
+    std::string initialDirectory; // empty when none was set
+};
+
+// Stands in for the folder dialog while it lives: answers each request with the next scripted
+// folder (nil, as a cancel, once the script has run out) and records what was shown.
+class ScriptedChooser
+{
+public:
+    ScriptedChooser();
+    ~ScriptedChooser();
+    ScriptedChooser(const ScriptedChooser&) = delete;
+    ScriptedChooser& operator=(const ScriptedChooser&) = delete;
+
+    std::deque<FolderItem> answers;
+    std::vector<ShownDialog> shown;
+
+private:
+    FolderChooser m_previous;
+};
+
+// Points the application-data folder (XDG_DATA_HOME) where a test wants it while it lives,
+// then restores what the environment held.
+class DataHomeOverride
+{
+public:
+    DataHomeOverride();
+    ~DataHomeOverride();
+    DataHomeOverride(const DataHomeOverride&) = delete;
+    DataHomeOverride& operator=(const DataHomeOverride&) = delete;
+
+    void use(const std::filesystem::path& folder);
+
+private:
+    bool m_wasSet;
+    QByteArray m_previous;
 };
 
 struct ProgramResult
