@@ -78,11 +78,11 @@ void set(const QString& key, const Variant& value)
 
 void InitPrefFile()
 {
-    const FolderItem folder = applicationData().Child(tarnwick::appname.toStdString());
+    const FolderItem data = applicationData();
+    const FolderItem folder = data.Child(tarnwick::appname.toStdString());
     if (!folder.isNil() && !folder.Exists())
         folder.CreateAsFolder();
-    const FolderItem file =
-        applicationData().Child(tarnwick::appname.toStdString()).Child("settings.xml");
+    const FolderItem file = data.Child(tarnwick::appname.toStdString()).Child("settings.xml");
     if (file.isNil()) {
         MsgBox(noFileMessage());
         return;
