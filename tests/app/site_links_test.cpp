@@ -3,6 +3,7 @@
 
 #include "app/tarnwick.h"
 #include "platform/show_url.h"
+#include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 
 #include <QString>
@@ -10,12 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-// Readable failure output for texts and lists of texts.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 using testing_support::ShowURLRecorder;
 

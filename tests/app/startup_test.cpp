@@ -11,6 +11,7 @@
 #include "platform/folder_chooser.h"
 #include "prefs/xml_dictionary.h"
 #include "prefs/xml_preferences.h"
+#include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 
 #include <QAction>
@@ -33,12 +34,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-// Readable failure output for texts.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace fs = std::filesystem;
 using testing_support::MsgBoxRecorder;

@@ -9,6 +9,7 @@
 #include "platform/folder_chooser.h"
 #include "prefs/xml_dictionary.h"
 #include "prefs/xml_preferences.h"
+#include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 
 #include <QAction>
@@ -35,20 +36,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-// Readable failure output for texts and places.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-static void PrintTo(const QRect& rect, std::ostream* out)
-{
-    *out << rect.left() << ", " << rect.top() << " " << rect.width() << " x " << rect.height();
-}
-static void PrintTo(const QSize& size, std::ostream* out)
-{
-    *out << size.width() << " x " << size.height();
-}
 
 namespace fs = std::filesystem;
 using testing_support::MsgBoxRecorder;

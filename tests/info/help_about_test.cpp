@@ -7,6 +7,7 @@
 #include "combine/window1.h"
 #include "platform/program_location.h"
 #include "platform/show_url.h"
+#include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 
 #include <QAction>
@@ -27,20 +28,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-// Readable failure output for texts, lists of texts, sizes and points.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-static void PrintTo(const QSize& size, std::ostream* out)
-{
-    *out << size.width() << " x " << size.height();
-}
-static void PrintTo(const QPoint& point, std::ostream* out)
-{
-    *out << point.x() << ", " << point.y();
-}
 
 namespace fs = std::filesystem;
 using testing_support::MsgBoxRecorder;

@@ -9,6 +9,7 @@
 #include "platform/show_url.h"
 #include "prefs/xml_dictionary.h"
 #include "prefs/xml_preferences.h"
+#include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -25,20 +26,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-// Readable failure output for texts, lists of texts, sizes and points.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-static void PrintTo(const QSize& size, std::ostream* out)
-{
-    *out << size.width() << " x " << size.height();
-}
-static void PrintTo(const QRect& rect, std::ostream* out)
-{
-    *out << rect.x() << ", " << rect.y() << " " << rect.width() << " x " << rect.height();
-}
 
 namespace fs = std::filesystem;
 using testing_support::MsgBoxRecorder;

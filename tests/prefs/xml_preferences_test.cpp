@@ -2,6 +2,7 @@
 
 #include "app/tarnwick.h"
 #include "prefs/xml_dictionary.h"
+#include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 
 #include <QByteArray>
@@ -20,12 +21,6 @@
 #include <string>
 #include <sys/resource.h>
 #include <vector>
-
-// Readable failure output for texts and lists of texts.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace fs = std::filesystem;
 using testing_support::MsgBoxRecorder;

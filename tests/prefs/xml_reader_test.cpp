@@ -2,6 +2,7 @@
 
 #include "platform/containers.h"
 #include "platform/folder_item.h"
+#include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 
 #include <cfloat>
@@ -11,12 +12,6 @@
 
 using namespace testing_support;
 namespace fs = std::filesystem;
-
-// Failure messages show Strings as text.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

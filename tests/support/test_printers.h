@@ -1,0 +1,30 @@
+#pragma once
+
+// Readable failure output for the Qt values the tests compare. The printers stand in the
+// global namespace, beside the Qt types, so that GoogleTest finds them for lists of them too.
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QSize& size, std::ostream* out)
+{
+    *out << size.width() << " x " << size.height();
+}
+
+inline void PrintTo(const QPoint& point, std::ostream* out)
+{
+    *out << point.x() << ", " << point.y();
+}
+
+inline void PrintTo(const QRect& rect, std::ostream* out)
+{
+    *out << rect.x() << ", " << rect.y() << " " << rect.width() << " x " << rect.height();
+}
