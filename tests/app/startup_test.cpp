@@ -36,6 +36,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using testing_support::describeEntry;
 using testing_support::MsgBoxRecorder;
 using testing_support::readFile;
 using testing_support::ScriptedChooser;
@@ -118,24 +119,6 @@ protected:
 private:
     testing_support::DataHomeOverride m_dataHome;
 };
-
-// A stored value as comparable text: "absent", "nil", "string Report", "integer 4",
-// "folder /path", "other".
-std::string describe(const std::shared_ptr<Dictionary>& settings, const QString& key)
-{
-    if (!settings || !settings->HasKey(key))
-        return "absent";
-    const Variant value = settings->Value(key);
-    if (value.isNil())
-        return "nil";
-    if (value.type() == Variant::TypeString)
-        return "string " + value.toString().toStdString();
-    if (value.type() == Variant::TypeInteger)
-        return "integer " + std::to_string(value.toInteger());
-    if (const auto item = value.objectAs<FolderItem>())
-        return "folder " + item->path().string();
-    return "other";
-}
 
 Variant folderValue(const fs::path& folder)
 {
@@ -267,9 +250,9 @@ TEST_F(StartupTest, StoredSessionIsReloadedAndCombined)
     EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
 
     const auto written = storedSettings();
-    EXPECT_EQ(describe(written, "sourceFolder"), "folder " + input.string());
-    EXPECT_EQ(describe(written, "outputFolder"), "folder " + output.string());
-    EXPECT_EQ(describe(written, "targetFilename"), "string Report");
+    EXPECT_EQ(describeEntry(written, "sourceFolder"), "folder " + input.string());
+    EXPECT_EQ(describeEntry(written, "outputFolder"), "folder " + output.string());
+    EXPECT_EQ(describeEntry(written, "targetFilename"), "string Report");
 }
 
 TEST_F(StartupTest, FoldersChosenBeforeClosingAreKeptForTheNextLaunch)
@@ -287,9 +270,9 @@ TEST_F(StartupTest, FoldersChosenBeforeClosingAreKeptForTheNextLaunch)
 
     window->close();
     const auto written = storedSettings();
-    EXPECT_EQ(describe(written, "sourceFolder"), "folder " + input.string());
-    EXPECT_EQ(describe(written, "outputFolder"), "folder " + output.string());
-    EXPECT_EQ(describe(written, "targetFilename"), "absent");
+    EXPECT_EQ(describeEntry(written, "sourceFolder"), "folder " + input.string());
+    EXPECT_EQ(describeEntry(written, "outputFolder"), "folder " + output.string());
+    EXPECT_EQ(describeEntry(written, "targetFilename"), "absent");
 
     // The next launch: no name was ever stored, so there is no session to reload, but each
     // folder dialog opens where its folder was.
@@ -345,7 +328,7 @@ TEST_P(EndOfRunTest, EventLoopEndsWithExitCodeZeroAndTheSettingsWritten)
     safety.stop();
     EXPECT_TRUE(writtenOnClose) << "the window writes the settings as it closes";
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(describe(storedSettings(), "targetFilename"), "string AfterClose");
+    EXPECT_EQ(describeEntry(storedSettings(), "targetFilename"), "string AfterClose");
     EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
 }
 
@@ -366,7 +349,7 @@ TEST_F(StartupTest, LaunchOutsideTheStoreNeitherCountsNorAsksForAReview)
     Window1* window = launch();
     EXPECT_TRUE(otherVisibleWindows().isEmpty()) << otherVisibleWindows().join(", ").toStdString();
     window->close();
-    EXPECT_EQ(describe(storedSettings(), "open_counter"), "integer 4");
+    EXPECT_EQ(describeEntry(storedSettings(), "open_counter"), "integer 4");
     EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
 }
 

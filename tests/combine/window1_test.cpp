@@ -38,6 +38,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using testing_support::describeEntry;
 using testing_support::MsgBoxRecorder;
 using testing_support::readFile;
 using testing_support::ScriptedChooser;
@@ -48,22 +49,6 @@ using testing_support::writeFile;
 namespace {
 
 const QString kFoldersMissing = QStringLiteral("You must select input and output folders first!");
-
-// A value of the settings file as comparable text: "absent", "nil", "string Report",
-// "folder /path", "other".
-std::string describe(const std::shared_ptr<Dictionary>& settings, const QString& key)
-{
-    if (!settings || !settings->HasKey(key))
-        return "absent";
-    const Variant value = settings->Value(key);
-    if (value.isNil())
-        return "nil";
-    if (value.type() == Variant::TypeString)
-        return "string " + value.toString().toStdString();
-    if (const auto item = value.objectAs<FolderItem>())
-        return "folder " + item->path().string();
-    return "other";
-}
 
 std::string folderText(const fs::path& folder)
 {
@@ -770,14 +755,14 @@ TEST_P(FolderStepTest, ChoosingCancellingAndChoosingAgain)
               QString::fromUtf8(step().chosenPrefix) + QStringLiteral("Quarter 1*."));
     EXPECT_EQ((window->*step().state).path(), chosen);
     EXPECT_TRUE(window->PushButton3()->isEnabled());
-    EXPECT_EQ(describe(XMLPreferences::prefs, step().key), folderText(chosen));
+    EXPECT_EQ(describeEntry(XMLPreferences::prefs, step().key), folderText(chosen));
     EXPECT_FALSE(fs::exists(settingsFile())) << "folders reach the file at the next write";
 
     press(step()); // cancelled
     EXPECT_EQ(status->text(), QString::fromUtf8(step().cancelled));
     EXPECT_TRUE((window->*step().state).isNil());
     EXPECT_FALSE(window->PushButton3()->isEnabled());
-    EXPECT_EQ(describe(XMLPreferences::prefs, step().key), folderText(chosen));
+    EXPECT_EQ(describeEntry(XMLPreferences::prefs, step().key), folderText(chosen));
 
     press(step()); // cancelled again, but the dialog opens where the stored folder is
     ASSERT_EQ(chooser.shown.size(), 4u);
@@ -866,7 +851,8 @@ TEST_P(NameFieldTest, LeavingTheFieldTakesAndStoresTheName)
 
     EXPECT_EQ(window->targetFilename, QString::fromUtf8(leaving.typed));
     EXPECT_EQ(window->steptext11()->text(), QString::fromUtf8(leaving.line));
-    EXPECT_EQ(describe(storedSettings(), "targetFilename"), std::string("string ") + leaving.typed);
+    EXPECT_EQ(describeEntry(storedSettings(), "targetFilename"),
+              std::string("string ") + leaving.typed);
     EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
 }
 
@@ -913,7 +899,7 @@ TEST_P(MissingFolderTest, CombineAsksForBothFolders)
     EXPECT_EQ(box.messages, QStringList{kFoldersMissing});
     EXPECT_EQ(window->targetFilename, QStringLiteral("Draft"));
     EXPECT_EQ(window->steptext11()->text(), QStringLiteral("Output file is *Draft*. "));
-    EXPECT_EQ(describe(storedSettings(), "targetFilename"), "string Draft");
+    EXPECT_EQ(describeEntry(storedSettings(), "targetFilename"), "string Draft");
     EXPECT_TRUE(window->steptext111()->text().isEmpty());
     EXPECT_TRUE(window->mode_status()->text().isEmpty());
     EXPECT_TRUE(fs::is_empty(output));
@@ -977,7 +963,7 @@ TEST_P(CombineTest, CombineReportsTheJobInTheWindow)
                                                 QStringLiteral("*. "));
     EXPECT_EQ(window->steptext111()->text(), QString::fromUtf8(job.doneLine));
     EXPECT_EQ(window->mode_status()->text(), QString::fromUtf8(job.resultLine));
-    EXPECT_EQ(describe(storedSettings(), "targetFilename"), std::string("string ") + job.name);
+    EXPECT_EQ(describeEntry(storedSettings(), "targetFilename"), std::string("string ") + job.name);
     if (job.outputFile == nullptr) {
         EXPECT_TRUE(fs::is_empty(output));
     } else {
@@ -1042,7 +1028,7 @@ TEST_F(MainWindowTest, FailedJobLeavesTheResultLinesAsTheyWere)
     ASSERT_EQ(box.messages.size(), 1);
     EXPECT_NE(box.messages.front(), kFoldersMissing);
     EXPECT_EQ(window->steptext11()->text(), QStringLiteral("Output file is *Second*. "));
-    EXPECT_EQ(describe(storedSettings(), "targetFilename"), "string Second");
+    EXPECT_EQ(describeEntry(storedSettings(), "targetFilename"), "string Second");
     EXPECT_EQ(window->steptext111()->text(), QStringLiteral("We're done. First created."));
     EXPECT_EQ(window->mode_status()->text(), QStringLiteral("1 files checked and combined."));
     EXPECT_FALSE(fs::exists(output));

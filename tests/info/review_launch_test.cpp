@@ -453,8 +453,8 @@ protected:
 
     fs::path settingsFile() const { return m_home / "data" / "Marrowind" / "settings.xml"; }
 
-    // What the settings file holds under key: "no file", "absent", "integer 4", "string x",
-    // "true", "false", "nil" or "other".
+    // What the settings file holds under key: "no file", "unreadable", or as describeEntry
+    // tells it ("absent", "integer 4", "string x", "true", ...).
     std::string storedInFile(const QString& key) const
     {
         if (!fs::exists(settingsFile()))
@@ -462,21 +462,7 @@ protected:
         auto settings = std::make_shared<Dictionary>();
         if (!XMLDictionary::LoadXML(settings, FolderItem(settingsFile())))
             return "unreadable";
-        if (!settings->HasKey(key))
-            return "absent";
-        const Variant value = settings->Value(key);
-        switch (value.type()) {
-        case Variant::TypeNil:
-            return "nil";
-        case Variant::TypeInteger:
-            return "integer " + std::to_string(value.toInteger());
-        case Variant::TypeString:
-            return "string " + value.toString().toStdString();
-        case Variant::TypeBoolean:
-            return value.toBoolean() ? "true" : "false";
-        default:
-            return "other";
-        }
+        return testing_support::describeEntry(settings, key);
     }
 
     bool reviewLabelShown() const { return !Window1::instance()->review_link()->isHidden(); }

@@ -56,32 +56,10 @@ Date utc(int year, int month, int day, int hour, int minute, int second)
     return Date(QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC));
 }
 
-// --- Values as comparable text: "nil", "string Report", "integer 7", "true", "date ...",
-// "folder /path", "real 2.5".
+// --- Values as comparable text, the getters' answers alike.
 
-std::string describe(const Variant& value)
-{
-    switch (value.type()) {
-    case Variant::TypeNil:
-        return "nil";
-    case Variant::TypeInteger:
-        return "integer " + std::to_string(value.toInteger());
-    case Variant::TypeDouble:
-        return "real " + QString::number(value.toDouble()).toStdString();
-    case Variant::TypeDate:
-        return "date " + value.toDate().text().toStdString();
-    case Variant::TypeString:
-        return "string " + value.toString().toStdString();
-    case Variant::TypeBoolean:
-        return value.toBoolean() ? "true" : "false";
-    case Variant::TypeObject:
-        if (const auto item = value.objectAs<FolderItem>())
-            return "folder " + item->path().string();
-        return "object";
-    default:
-        return "other";
-    }
-}
+using testing_support::describe;
+using testing_support::describeEntry;
 
 std::string describe(const FolderItem& item)
 {
@@ -96,9 +74,7 @@ std::string describe(const std::optional<Date>& date)
 // The value the store holds under key, or "absent".
 std::string storedUnder(const QString& key)
 {
-    if (!XMLPreferences::prefs || !XMLPreferences::prefs->HasKey(key))
-        return "absent";
-    return describe(XMLPreferences::prefs->Value(key));
+    return describeEntry(XMLPreferences::prefs, key);
 }
 
 // A settings document in our xmldict dialect with the given top-level entries.

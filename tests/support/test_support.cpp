@@ -49,6 +49,37 @@ std::string readFile(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string describe(const Variant& value)
+{
+    switch (value.type()) {
+    case Variant::TypeNil:
+        return "nil";
+    case Variant::TypeInteger:
+        return "integer " + std::to_string(value.toInteger());
+    case Variant::TypeDouble:
+        return "real " + QString::number(value.toDouble()).toStdString();
+    case Variant::TypeDate:
+        return "date " + value.toDate().text().toStdString();
+    case Variant::TypeString:
+        return "string " + value.toString().toStdString();
+    case Variant::TypeBoolean:
+        return value.toBoolean() ? "true" : "false";
+    case Variant::TypeObject:
+        if (const auto item = value.objectAs<FolderItem>())
+            return "folder " + item->path().string();
+        return "object";
+    default:
+        return "other";
+    }
+}
+
+std::string describeEntry(const std::shared_ptr<Dictionary>& settings, const QString& key)
+{
+    if (!settings || !settings->HasKey(key))
+        return "absent";
+    return describe(settings->Value(key));
+}
+
 MsgBoxRecorder::MsgBoxRecorder()
 {
     m_previous = SetMsgBoxHandler([this](const QString& text) { messages.append(text); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/containers.h"
 #include "platform/folder_chooser.h"
 #include "platform/message_box.h"
 #include "platform/show_url.h"
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,13 @@ private:
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 // The file's bytes; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
+
+// A value as comparable text: "nil", "string Report", "integer 7", "real 2.5", "true", "false",
+// "date 2020-02-29T12:00:00Z", "folder /path", "object" or "other".
+std::string describe(const Variant& value);
+// What the dictionary holds under key, described as above; "absent" when the dictionary is
+// missing or has no such key.
+std::string describeEntry(const std::shared_ptr<Dictionary>& settings, const QString& key);
 
 // Records every MsgBox text while it lives, instead of showing it.
 class MsgBoxRecorder
