@@ -3,6 +3,7 @@
 
 #include "app/tarnwick.h"
 #include "platform/show_url.h"
+#include "tests/support/identity_keeper.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 
@@ -26,20 +27,10 @@ const bool kIdentityEmptyAtStart = tarnwick::appname.isEmpty() &&
 class SiteLinksTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_saved = {tarnwick::appname, tarnwick::appshortname, tarnwick::build_mode,
-                   tarnwick::edition_id};
-    }
-    void TearDown() override
-    {
-        tarnwick::storeIdentity(m_saved[0], m_saved[1], m_saved[2], m_saved[3]);
-    }
-
     ShowURLRecorder recorder;
 
 private:
-    QStringList m_saved;
+    testing_support::IdentityKeeper m_identity;
 };
 
 TEST(SiteLinksIdentity, IdentityIsEmptyUntilStored)

@@ -9,6 +9,7 @@
 #include "platform/folder_chooser.h"
 #include "prefs/xml_dictionary.h"
 #include "prefs/xml_preferences.h"
+#include "tests/support/settings_file.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 
@@ -101,16 +102,10 @@ protected:
 
     fs::path settingsFile() const { return m_home / "data" / "Marrowind" / "settings.xml"; }
 
-    // The settings file as the next launch would read it; nullptr when it is missing or
-    // unreadable.
+    // The settings file as the next launch would read it; nullptr when missing or unreadable.
     std::shared_ptr<Dictionary> storedSettings() const
     {
-        if (!fs::exists(settingsFile()))
-            return nullptr;
-        auto settings = std::make_shared<Dictionary>();
-        if (!XMLDictionary::LoadXML(settings, FolderItem(settingsFile())))
-            return nullptr;
-        return settings;
+        return testing_support::loadSettings(settingsFile());
     }
 
     // Chooses the input and output folders through their buttons' handlers.

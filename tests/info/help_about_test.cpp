@@ -7,6 +7,7 @@
 #include "combine/window1.h"
 #include "platform/program_location.h"
 #include "platform/show_url.h"
+#include "tests/support/identity_keeper.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 
@@ -78,8 +79,6 @@ class HelpAboutTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_savedIdentity = {tarnwick::appname, tarnwick::appshortname, tarnwick::build_mode,
-                           tarnwick::edition_id};
         tarnwick::storeIdentity("Marrowind", "mw", "production", editionId());
         discardAboutWindows();
     }
@@ -89,8 +88,6 @@ protected:
         discardAboutWindows();
         if (m_builtMainWindow)
             delete Window1::instance();
-        tarnwick::storeIdentity(m_savedIdentity[0], m_savedIdentity[1], m_savedIdentity[2],
-                                m_savedIdentity[3]);
     }
 
     static void discardAboutWindows()
@@ -118,7 +115,7 @@ protected:
     ShowURLRecorder links;
 
 private:
-    QStringList m_savedIdentity;
+    testing_support::IdentityKeeper m_identity;
     bool m_builtMainWindow = false;
 };
 

@@ -9,6 +9,8 @@
 #include "platform/show_url.h"
 #include "prefs/xml_dictionary.h"
 #include "prefs/xml_preferences.h"
+#include "tests/support/identity_keeper.h"
+#include "tests/support/settings_file.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 
@@ -92,18 +94,11 @@ class ReviewUsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_savedIdentity = {tarnwick::appname, tarnwick::appshortname, tarnwick::build_mode,
-                           tarnwick::edition_id};
         tarnwick::storeIdentity("Marrowind", "mw", "production", editionId());
         discardWindows();
     }
 
-    void TearDown() override
-    {
-        discardWindows();
-        tarnwick::storeIdentity(m_savedIdentity[0], m_savedIdentity[1], m_savedIdentity[2],
-                                m_savedIdentity[3]);
-    }
+    void TearDown() override { discardWindows(); }
 
     static void discardWindows()
     {
@@ -132,7 +127,7 @@ protected:
     ShowURLRecorder links;
 
 private:
-    QStringList m_savedIdentity;
+    testing_support::IdentityKeeper m_identity;
 };
 
 // --- The review prompt
@@ -459,8 +454,8 @@ protected:
     {
         if (!fs::exists(settingsFile()))
             return "no file";
-        auto settings = std::make_shared<Dictionary>();
-        if (!XMLDictionary::LoadXML(settings, FolderItem(settingsFile())))
+        const auto settings = testing_support::loadSettings(settingsFile());
+        if (!settings)
             return "unreadable";
         return testing_support::describeEntry(settings, key);
     }
