@@ -1,6 +1,7 @@
 #include "platform/shell.h"
 
 #include "platform/io_exception.h"
+#include "platform/process_group.h"
 #include "platform/program_location.h"
 #include "platform/text.h"
 
@@ -10,7 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
+#include <poll.h>
 #include <string_view>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -95,8 +96,10 @@ bool runsInPlace(std::string_view command)
 // Moves fd above the standard descriptors, close-on-exec.
 int raised(int fd)
 {
-    if (fd > 2)
+    if (fd > 2) {
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
         return fd;
+    }
     const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 10);
     close(fd);
     return moved;
@@ -143,9 +146,9 @@ void Shell::start()
 {
     int commandPair[2];
     int statusPipe[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, commandPair) != 0)
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, commandPair) != 0)
         throw IOException(std::string("cannot start the shell: ") + std::strerror(errno), errno);
-    if (pipe2(statusPipe, O_CLOEXEC) != 0) {
+    if (pipe(statusPipe) != 0) {
         const int error = errno;
         close(commandPair[0]);
         close(commandPair[1]);
@@ -156,27 +159,6 @@ void Shell::start()
     const int statusRead = raised(statusPipe[0]);
     const int statusWrite = raised(statusPipe[1]);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The shell reads commands on its standard input and reports each status on its standard
-    // output; every command gets /dev/null for both instead.
-    posix_spawn_file_actions_adddup2(&actions, theirs, 0);
-    posix_spawn_file_actions_adddup2(&actions, statusWrite, 1);
-
-    // A fresh shell: no blocked signals, and none ignored that the program may ignore.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGCHLD, SIGTSTP, SIGTTIN,
-                       SIGTTOU, SIGUSR1, SIGUSR2, SIGALRM})
-        sigaddset(&defaults, signal);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
     std::vector<std::string> environment = shellEnvironment();
     std::vector<char*> envp;
     for (std::string& variable : environment)
@@ -185,13 +167,13 @@ void Shell::start()
     char name[] = "sh";
     char* argv[] = {name, nullptr};
 
-    const int error = posix_spawn(&m_pid, "/bin/sh", &actions, &attributes, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    // The shell reads commands on its standard input and reports each status on its standard
+    // output; every command gets /dev/null for both instead.
+    m_pid = spawnGroupLeader("/bin/sh", argv, envp.data(), theirs, statusWrite);
+    const int error = errno;
     close(theirs);
     close(statusWrite);
-    if (error != 0) {
-        m_pid = -1;
+    if (m_pid < 0) {
         close(ours);
         close(statusRead);
         throw IOException(std::string("cannot start /bin/sh: ") + std::strerror(error), error);
@@ -202,22 +184,14 @@ void Shell::start()
     send("exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-\n");
 }
 
-void Shell::stop()
+int Shell::stop()
 {
     if (m_pid < 0)
-        return;
-    // End of input makes the idle shell exit.
+        return 0;
     close(m_commandFd);
     close(m_statusFd);
     m_commandFd = m_statusFd = -1;
-    reap();
-}
-
-int Shell::reap()
-{
-    int waitStatus = 0;
-    while (waitpid(m_pid, &waitStatus, 0) < 0 && errno == EINTR) {
-    }
+    const int waitStatus = endProcessGroup(m_pid);
     m_pid = -1;
     return statusOf(waitStatus);
 }
@@ -238,11 +212,21 @@ bool Shell::send(const std::string& script)
     return true;
 }
 
-bool Shell::readStatus(int& status)
+bool Shell::waitForStatus(int& status)
 {
+    constexpr int kWaitSliceMs = 50;
     std::string line;
     char buffer[32];
     while (line.find('\n') == std::string::npos) {
+        pollfd ready = {m_statusFd, POLLIN, 0};
+        const int events = poll(&ready, 1, kWaitSliceMs);
+        if (events < 0 && errno != EINTR)
+            return false;
+        if (events <= 0) {
+            if (whileWaiting && !whileWaiting())
+                return false;
+            continue;
+        }
         const ssize_t n = read(m_statusFd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
@@ -262,6 +246,7 @@ void Shell::Execute(const std::string& command)
                                    ? "eval " + body + " </dev/null >/dev/null; echo $?\n"
                                    : "( eval " + body + " ) </dev/null >/dev/null; echo $?\n";
 
+    m_interrupted = false;
     if (m_pid < 0)
         start();
     if (!send(script)) {
@@ -275,14 +260,12 @@ void Shell::Execute(const std::string& command)
         }
     }
     int status = 0;
-    if (readStatus(status)) {
+    if (waitForStatus(status)) {
         m_errorCode = status;
         return;
     }
-    // The shell died while running the command (it was killed, or it could not go on):
-    // report how it ended, and start a new one for the next command.
-    close(m_commandFd);
-    close(m_statusFd);
-    m_commandFd = m_statusFd = -1;
-    m_errorCode = reap();
+    // The shell died under the command, or the caller stopped it: end the group before
+    // anything else runs, and report how the shell ended. A new one serves the next command.
+    m_interrupted = true;
+    m_errorCode = stop();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -14,8 +15,14 @@
 // To spare a shell start per command, one shell lives as long as the runner and is fed the
 // commands in turn: a plain pipeline of the external tools cat, tail and lam with quoted words
 // and file redirections, which cannot change the shell, runs in that shell directly; anything
-// else runs in a subshell of its own. A shell that dies is replaced for the next command.
-// Like any shell running a script, it remembers where it found each tool.
+// else runs in a subshell of its own. Like any shell running a script, it remembers where it
+// found each tool.
+//
+// The shell leads a process group of its own. Whenever it ends (the runner is destroyed, a
+// command is stopped, or the shell dies under a command) the whole group is killed and
+// reaped before Execute or the destructor returns, so no tool it started can still be
+// writing afterwards; on Linux it is also killed when the program dies. A shell that died is
+// replaced for the next command.
 class Shell
 {
 public:
@@ -32,15 +39,24 @@ public:
     // The exit status of the last command run; 0 before any.
     int ErrorCode() const { return m_errorCode; }
 
+    // True when the last command did not run to its end: its shell died under it, or
+    // whileWaiting stopped it. Everything it had started has been ended by then.
+    bool Interrupted() const { return m_interrupted; }
+
+    // Called about every 50 ms while a command runs, and at once when a signal interrupts
+    // the wait, so that the caller can keep a window alive. Answering false ends the command
+    // at once, together with its shell (ErrorCode 128 + SIGKILL, Interrupted).
+    std::function<bool()> whileWaiting;
+
 private:
     void start();
-    void stop();
+    int stop();
     bool send(const std::string& script);
-    bool readStatus(int& status);
-    int reap();
+    bool waitForStatus(int& status);
 
     pid_t m_pid = -1;
     int m_commandFd = -1; // our end of the socket the shell reads its commands from
     int m_statusFd = -1;  // the pipe on which the shell reports each command's status
     int m_errorCode = 0;
+    bool m_interrupted = false;
 };

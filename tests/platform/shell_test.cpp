@@ -4,6 +4,7 @@
 #include "platform/text.h"
 #include "tests/support/test_support.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -139,6 +140,50 @@ TEST_F(ShellTest, OurLamComesFirstOnThePath)
     Shell shell;
     shell.Execute(withScratch("command -v lam > @F@"));
     EXPECT_EQ(takeScratch(), (tools / "lam").string() + "\n");
+}
+
+// whileWaiting keeps a caller alive during a long command and can end it, together with
+// everything the command started; the next command gets a fresh shell.
+TEST_F(ShellTest, WhileWaitingCanEndTheCommandAndAllItStarted)
+{
+    Shell shell;
+    int calls = 0;
+    shell.whileWaiting = [&] { return ++calls < 3; };
+    // A background writer and a foreground sleeper: both belong to the command.
+    shell.Execute(withScratch("(sleep 1; echo late > @F@) & sleep 30"));
+    EXPECT_TRUE(shell.Interrupted());
+    EXPECT_EQ(shell.ErrorCode(), 128 + SIGKILL);
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(childProcesses().empty());
+
+    shell.whileWaiting = {};
+    shell.Execute("exit 4");
+    EXPECT_FALSE(shell.Interrupted());
+    EXPECT_EQ(shell.ErrorCode(), 4);
+    sleepFor(1500); // the background writer would have written by now
+    EXPECT_FALSE(fs::exists(scratch()));
+}
+
+// A shell killed from outside under a command: Execute reports it, and returns only when the
+// command's own processes are gone too, so none of them can write afterwards.
+TEST_F(ShellTest, ShellDyingUnderACommandTakesItsToolsAlong)
+{
+    Shell shell;
+    bool killed = false;
+    shell.whileWaiting = [&] {
+        if (!killed) {
+            for (pid_t child : childProcesses())
+                kill(child, SIGKILL);
+            killed = true;
+        }
+        return true;
+    };
+    shell.Execute(withScratch("sleep 1; echo late > @F@"));
+    EXPECT_TRUE(shell.Interrupted());
+    EXPECT_EQ(shell.ErrorCode(), 128 + SIGKILL);
+    EXPECT_TRUE(childProcesses().empty());
+    sleepFor(1500);
+    EXPECT_FALSE(fs::exists(scratch()));
 }
 
 } // namespace

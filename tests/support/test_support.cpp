@@ -1,12 +1,16 @@
 #include "tests/support/test_support.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -137,7 +141,8 @@ void DataHomeOverride::use(const fs::path& folder)
 }
 
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         const fs::path& workingDirectory, const fs::path& input)
+                         const fs::path& workingDirectory, const fs::path& input,
+                         const std::function<void(pid_t)>& whileRunning)
 {
     TempDir capture;
     const fs::path outPath = capture / "out";
@@ -169,12 +174,63 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     ProgramResult result;
     if (error != 0)
         return result;
+    if (whileRunning)
+        whileRunning(pid);
     int status = 0;
-    waitpid(pid, &status, 0);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = readFile(outPath);
     result.err = readFile(errPath);
     return result;
+}
+
+SlowTools::SlowTools(const std::string& seconds) : m_path(qgetenv("PATH"))
+{
+    for (const char* tool : {"cat", "tail"}) {
+        std::string real;
+        for (const char* folder : {"/usr/bin/", "/bin/"}) {
+            if (real.empty() && access((std::string(folder) + tool).c_str(), X_OK) == 0)
+                real = std::string(folder) + tool;
+        }
+        const fs::path script = m_folder / tool;
+        writeFile(script, "#!/bin/sh\nsleep " + seconds + "\nexec " + real + " \"$@\"\n");
+        fs::permissions(script, fs::perms::owner_all);
+    }
+    qputenv("PATH", QByteArray::fromStdString(m_folder.path().string()) + ":" + m_path);
+}
+
+SlowTools::~SlowTools()
+{
+    qputenv("PATH", m_path);
+}
+
+std::vector<pid_t> childProcesses()
+{
+    std::vector<pid_t> children;
+    const std::string self = std::to_string(getpid());
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // /proc/PID/stat: "PID (name) state PPID ..."; the name may hold spaces and ")".
+        const std::string stat = readFile(entry.path() / "stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state, parent;
+        rest >> state >> parent;
+        if (parent == self)
+            children.push_back(pid_t(std::stoi(name)));
+    }
+    return children;
+}
+
+void sleepFor(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 } // namespace testing_support

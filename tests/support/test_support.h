@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,9 +122,32 @@ struct ProgramResult
 };
 
 // Runs program with arguments and collects its output and exit code. Standard input is the
-// file input, or empty when none is given.
+// file input, or empty when none is given. whileRunning, when given, is called with the
+// program's pid once it has started, before waiting for it to end.
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& workingDirectory = {},
-                         const std::filesystem::path& input = {});
+                         const std::filesystem::path& input = {},
+                         const std::function<void(pid_t)>& whileRunning = {});
+
+// While it lives, the cat and tail found first on PATH are the real ones started late: each
+// first sleeps for the given time, so that a job's command is still running when a test acts.
+// (Our own lam stays first: it comes from the program's helper folder.)
+class SlowTools
+{
+public:
+    explicit SlowTools(const std::string& seconds);
+    ~SlowTools();
+    SlowTools(const SlowTools&) = delete;
+    SlowTools& operator=(const SlowTools&) = delete;
+
+private:
+    TempDir m_folder;
+    QByteArray m_path;
+};
+
+// The processes whose parent is this process.
+std::vector<pid_t> childProcesses();
+// Sleeps for the given number of milliseconds.
+void sleepFor(int milliseconds);
 
 } // namespace testing_support
