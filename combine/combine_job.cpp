@@ -3,10 +3,13 @@
 #include "platform/event_yield.h"
 #include "platform/io_exception.h"
 #include "platform/message_box.h"
+#include "platform/output_file.h"
 #include "platform/shell.h"
+#include "platform/termination.h"
 #include "platform/text.h"
 
 #include <QString>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -60,6 +63,24 @@ QString outputProblem(const FolderItem& outputFolder, const std::string& outputN
     return {};
 }
 
+// True for an entry the job appends: resolved, plain text, and not the output file itself
+// (whatever name or link reaches it).
+bool isFileToCombine(const FolderItem& entry, const FolderItem& outputFile)
+{
+    return entry && equalsIgnoringCase(entry.Type(), "text/plain") && !entry.IsSameItem(outputFile);
+}
+
+// How many of the listing's entries the job will append, for its progress report.
+int countFilesToCombine(const FolderItem& folder, int entryCount, const FolderItem& outputFile)
+{
+    int count = 0;
+    for (int j = 1; j <= entryCount; ++j) {
+        if (isFileToCombine(folder.Item(j), outputFile))
+            ++count;
+    }
+    return count;
+}
+
 std::string separatorFor(const std::string& extension)
 {
     if (equalsIgnoringCase(extension, ".txt"))
@@ -103,10 +124,21 @@ std::string combineCommand(const std::string& inputShellPath, const std::string&
     return prefixed + (dropHeader ? " | tail -n +2 >> " : " >> ") + outputShellPath;
 }
 
-int combineFiles(const FolderItem& sourceFolder, const FolderItem& outputFolder,
-                 const std::string& targetFilename, const std::string& extension, bool skip_header,
-                 bool add_filename)
+void CombineMonitor::fileStarting(int, int, const std::string&) {}
+void CombineMonitor::fileFailed(const std::string&, int) {}
+bool CombineMonitor::cancelRequested()
 {
+    return false;
+}
+void CombineMonitor::jobEnding() {}
+
+int combineFiles(FolderItem sourceFolder, FolderItem outputFolder, std::string targetFilename,
+                 std::string extension, bool skip_header, bool add_filename,
+                 CombineMonitor* monitor)
+{
+    CombineMonitor unwatched;
+    if (monitor == nullptr)
+        monitor = &unwatched;
     const std::string outputName = targetFilename + extension;
     if (const QString problem = outputProblem(outputFolder, outputName); !problem.isEmpty()) {
         MsgBox(problem);
@@ -114,6 +146,12 @@ int combineFiles(const FolderItem& sourceFolder, const FolderItem& outputFolder,
     }
     const FolderItem outputFile = GetFolderItem(outputFolder.AbsolutePath() + outputName);
     const std::string outputPath = outputFile.ShellPath();
+    OutputFile output(outputFile.path());
+    // Never opened, so a reader waiting on a named pipe there is not disturbed.
+    if (const std::string reason = output.unsuitable(); !reason.empty()) {
+        MsgBox(cannotWrite(outputFile, reason));
+        return -1;
+    }
 
     std::optional<Shell> shell;
     try {
@@ -122,32 +160,74 @@ int combineFiles(const FolderItem& sourceFolder, const FolderItem& outputFolder,
         MsgBox(cannotStartShell(failure));
         return -1;
     }
+    bool stopping = false;
+    const auto stopWanted = [&] {
+        stopping = stopping || monitor->cancelRequested() || terminationSignal() != 0;
+        return stopping;
+    };
+    // A long command keeps the window alive and can be cancelled.
+    shell->whileWaiting = [&] {
+        cooperativeYield();
+        return !stopWanted();
+    };
+    const auto cancelled = [&] {
+        shell.reset(); // ends whatever still runs before the output is touched
+        output.restore();
+        monitor->jobEnding();
+        return kCombineCancelled;
+    };
+    const auto failed = [&](const QString& message) {
+        shell.reset();
+        monitor->jobEnding();
+        MsgBox(message);
+        return -1;
+    };
 
     try {
         // The listing is a snapshot: an output file created in the input folder by the job
         // never shifts, hides or repeats another entry.
         const int entryCount = sourceFolder.Count();
+        const int total =
+            monitor == &unwatched ? 0 : countFilesToCombine(sourceFolder, entryCount, outputFile);
         int combined = 0;
         for (int j = 1; j <= entryCount; ++j) {
             const FolderItem entry = sourceFolder.Item(j);
-            // The output file is never appended to itself, whatever name or link reaches it.
-            if (entry && equalsIgnoringCase(entry.Type(), "text/plain") &&
-                !entry.IsSameItem(outputFile)) {
+            if (isFileToCombine(entry, outputFile)) {
                 ++combined;
                 std::string reason;
-                if (combined == 1 && !outputFile.CanAppend(reason)) {
-                    MsgBox(cannotWrite(outputFile, reason));
-                    return -1;
+                if (combined == 1 && !output.open(reason))
+                    return failed(cannotWrite(outputFile, reason));
+                monitor->fileStarting(combined, std::max(total, combined), entry.DisplayName());
+                // Gone or replaced since the last command: nothing more is written there.
+                if (const std::string problem = output.writeProblem(false); !problem.empty()) {
+                    output.restore();
+                    return failed(cannotWrite(outputFile, problem));
                 }
                 shell->Execute(combineCommand(entry.ShellPath(), outputPath,
                                               rowPrefix(entry.DisplayName(), extension),
                                               skip_header, add_filename, combined == 1));
+                if (stopping)
+                    return cancelled();
+                if (shell->Interrupted())
+                    throw IOException("the shell died under a command", 0);
+                const bool commandFailed = shell->ErrorCode() != 0;
+                if (const std::string problem = output.writeProblem(commandFailed);
+                    !problem.empty()) {
+                    shell.reset(); // nothing of the command may still be writing
+                    output.restore();
+                    return failed(cannotWrite(outputFile, problem));
+                }
+                if (commandFailed)
+                    monitor->fileFailed(entry.DisplayName(), shell->ErrorCode());
             }
             cooperativeYield();
+            if (stopWanted())
+                return cancelled();
         }
+        shell.reset();
+        monitor->jobEnding();
         return combined;
     } catch (const IOException&) {
-        MsgBox(fileAccessError(shell->ErrorCode()));
-        return -1;
+        return failed(fileAccessError(shell ? shell->ErrorCode() : 0));
     }
 }

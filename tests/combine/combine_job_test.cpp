@@ -1,10 +1,21 @@
 #include "combine/combine_job.h"
 
 #include "app/file_types1.h"
+#include "platform/termination.h"
 #include "tests/support/test_support.h"
 
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -74,10 +85,11 @@ protected:
     }
 
     int combine(const std::string& name = "OutputFile", const std::string& extension = ".txt",
-                bool skip_header = false, bool add_filename = false)
+                bool skip_header = false, bool add_filename = false,
+                CombineMonitor* monitor = nullptr)
     {
         return combineFiles(FolderItem(in), FolderItem(out), name, extension, skip_header,
-                            add_filename);
+                            add_filename, monitor);
     }
     std::string output(const std::string& name = "OutputFile.txt") const
     {
@@ -304,6 +316,266 @@ TEST_F(CombineJobTest, InputFolderFailureIsAFileAccessError)
     EXPECT_EQ(messages.messages,
               QStringList{"File Access Error. Contact us. the errors are output: 0"});
     EXPECT_FALSE(fs::exists(out / "OutputFile.txt"));
+}
+
+// Watches a job: what it reported, and a hook run as each file starts.
+class TestMonitor : public CombineMonitor
+{
+public:
+    std::function<void(int number)> onFile;
+    bool cancel = false;
+    std::vector<std::string> started; // "number/total name"
+    std::vector<std::string> failed;
+    int ended = 0;
+
+    void fileStarting(int number, int total, const std::string& name) override
+    {
+        started.push_back(std::to_string(number) + "/" + std::to_string(total) + " " + name);
+        if (onFile)
+            onFile(number);
+    }
+    void fileFailed(const std::string& name, int) override { failed.push_back(name); }
+    bool cancelRequested() override { return cancel; }
+    void jobEnding() override { ++ended; }
+};
+
+TEST_F(CombineJobTest, MonitorSeesEveryFileOnce)
+{
+    writeFile(in / "a.txt", "a\n");
+    writeFile(in / "b.png", "b\n");
+    writeFile(in / "c.txt", "c\n");
+    TestMonitor monitor;
+    EXPECT_EQ(
+        combineFiles(FolderItem(in), FolderItem(out), "OutputFile", ".txt", false, false, &monitor),
+        2);
+    EXPECT_EQ(monitor.started, (std::vector<std::string>{"1/2 a.txt", "2/2 c.txt"}));
+    EXPECT_TRUE(monitor.failed.empty());
+    EXPECT_EQ(monitor.ended, 1);
+}
+
+// Cancel, by the user or by a termination signal, ends the running command at once and puts
+// the output back byte for byte: removed when the job created it, cut back when it existed.
+TEST_F(CombineJobTest, CancelPutsTheOutputBackAsItWas)
+{
+    writeFile(in / "a.txt", "a\n");
+    writeFile(in / "b.txt", "b\n");
+    writeFile(in / "c.txt", "c\n");
+    catchTerminationSignals();
+    struct Case
+    {
+        const char* label;
+        bool existed;
+        bool slow;   // a command is still running when the cancel comes
+        bool signal; // SIGTERM instead of the monitor's cancel
+    };
+    const Case cases[] = {
+        {"created, between commands", false, false, false},
+        {"appended, between commands", true, false, false},
+        {"created, during a command", false, true, false},
+        {"appended, during a command", true, true, false},
+        {"appended, SIGTERM during a command", true, true, true},
+    };
+    for (const Case& c : cases) {
+        const fs::path output = out / "OutputFile.txt";
+        fs::remove(output);
+        if (c.existed)
+            writeFile(output, "earlier\nno line end");
+        std::optional<SlowTools> slow;
+        if (c.slow)
+            slow.emplace("30");
+        TestMonitor monitor;
+        // With slow tools, during the first file's command; else after the first file.
+        monitor.onFile = [&](int number) {
+            if (number != (c.slow ? 1 : 2))
+                return;
+            if (c.signal)
+                kill(getpid(), SIGTERM);
+            else
+                monitor.cancel = true;
+        };
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(combine("OutputFile", ".txt", false, false, &monitor), kCombineCancelled)
+            << c.label;
+        forgetTerminationSignal();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20))
+            << c.label << ": the running command was not ended";
+        if (c.existed)
+            EXPECT_EQ(readFile(output), "earlier\nno line end") << c.label;
+        else
+            EXPECT_FALSE(fs::exists(output)) << c.label;
+        EXPECT_EQ(monitor.ended, 1) << c.label;
+        EXPECT_TRUE(childProcesses().empty()) << c.label;
+    }
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// A command that fails on its input does not stop the job; one that fails because the output
+// can no longer be written does: the output is put back and the message says why.
+TEST_F(CombineJobTest, InputFailuresCountOutputFailuresEndTheJob)
+{
+    writeFile(in / "a.txt", "a\n");
+    writeFile(in / "b.txt", "b\n");
+    writeFile(in / "c.txt", "c\n");
+    const fs::path output = out / "OutputFile.txt";
+    struct Case
+    {
+        const char* label;
+        std::function<void()> beforeSecondFile;
+        int result;
+        std::string message;  // a piece of it; empty: no message
+        std::string expected; // the output afterwards
+    };
+    const Case cases[] = {
+        {"input gone", [&] { fs::remove(in / "b.txt"); }, 3, "", "before\na\nc\n"},
+        {"output replaced",
+         [&] {
+             fs::rename(output, out / "moved.txt");
+             writeFile(output, "someone else's\n");
+         },
+         -1, "another file took its place", "someone else's\n"},
+        {"output removed", [&] { fs::remove(output); }, -1, "it, or its folder, is gone", ""},
+        {"output folder gone", [&] { fs::remove_all(out); }, -1, "its folder, is gone", ""},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(out);
+        writeFile(output, "before\n");
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            writeFile(in / name, std::string(1, name[0]) + "\n");
+        messages.messages.clear();
+        TestMonitor monitor;
+        monitor.onFile = [&](int number) {
+            if (number == 2)
+                c.beforeSecondFile();
+        };
+        EXPECT_EQ(combine("OutputFile", ".txt", false, false, &monitor), c.result) << c.label;
+        if (c.message.empty()) {
+            EXPECT_TRUE(messages.messages.isEmpty()) << c.label;
+            EXPECT_EQ(monitor.failed, std::vector<std::string>{"b.txt"}) << c.label;
+        } else {
+            ASSERT_EQ(messages.messages.size(), 1) << c.label;
+            const std::string shown = messages.messages[0].toStdString();
+            EXPECT_NE(shown.find(output.string()), std::string::npos) << shown;
+            EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+        }
+        if (fs::exists(out)) {
+            EXPECT_EQ(readFile(output), c.expected) << c.label;
+        }
+        if (fs::exists(out / "moved.txt")) { // the file the job wrote, put back as it was
+            EXPECT_EQ(readFile(out / "moved.txt"), "before\n") << c.label;
+        }
+        fs::remove_all(out);
+    }
+}
+
+// A full disk is an output failure: message, -1, and the output as it was before the job.
+TEST_F(CombineJobTest, FullDiskEndsTheJobAndRestoresTheOutput)
+{
+    const fs::path small = dir / "small";
+    fs::create_directory(small);
+    if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    writeFile(in / "a.txt", "a\n");
+    writeFile(in / "big.txt", std::string(1 << 20, 'x') + "\n");
+    writeFile(in / "c.txt", "c\n");
+    writeFile(small / "OutputFile.txt", "old\n");
+    const int result =
+        combineFiles(FolderItem(in), FolderItem(small), "OutputFile", ".txt", false, false);
+    const std::string after = readFile(small / "OutputFile.txt");
+    umount(small.c_str());
+    EXPECT_EQ(result, -1);
+    ASSERT_EQ(messages.messages.size(), 1);
+    const std::string shown = messages.messages[0].toStdString();
+    EXPECT_NE(shown.find((small / "OutputFile.txt").string()), std::string::npos) << shown;
+    EXPECT_NE(shown.find("No space left on device"), std::string::npos) << shown;
+    EXPECT_EQ(after, "old\n");
+}
+
+// Only a regular file (or a link to one) or nothing may be the output: anything else is
+// refused before any command runs, and never opened.
+TEST_F(CombineJobTest, OutputThatIsNotARegularFileIsRefusedUnopened)
+{
+    writeFile(in / "a.txt", "a\n");
+    const fs::path output = out / "OutputFile.txt";
+    struct Case
+    {
+        const char* label;
+        std::function<void()> make;
+        std::string message; // a piece of it; empty: accepted
+    };
+    int listener = -1;
+    const Case cases[] = {
+        {"named pipe", [&] { ASSERT_EQ(mkfifo(output.c_str(), 0600), 0); }, "named pipe"},
+        {"device", [&] { fs::create_symlink("/dev/null", output); }, "device"},
+        {"socket",
+         [&] {
+             listener = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address = {};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, output.c_str(), sizeof address.sun_path - 1);
+             ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         },
+         "socket"},
+        {"link to a regular file",
+         [&] {
+             writeFile(dir / "target.txt", "t\n");
+             fs::create_symlink(dir / "target.txt", output);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove(output);
+        c.make();
+        // A reader waiting on the pipe would see the end of its data if the job opened it.
+        const int reader = open(output.c_str(), O_RDONLY | O_NONBLOCK);
+        messages.messages.clear();
+        const int result = combine();
+        if (c.message.empty()) {
+            EXPECT_EQ(result, 1) << c.label;
+            EXPECT_EQ(readFile(dir / "target.txt"), "t\na\n");
+            EXPECT_TRUE(messages.messages.isEmpty());
+        } else {
+            EXPECT_EQ(result, -1) << c.label;
+            ASSERT_EQ(messages.messages.size(), 1) << c.label;
+            EXPECT_NE(messages.messages[0].toStdString().find(c.message), std::string::npos)
+                << messages.messages[0].toStdString();
+        }
+        if (reader >= 0)
+            close(reader);
+    }
+    close(listener);
+    EXPECT_TRUE(fs::is_fifo(out / "OutputFile.txt") || fs::is_socket(out / "OutputFile.txt") ||
+                fs::is_symlink(out / "OutputFile.txt"));
+}
+
+// A shell killed under a command: its tool is ended with it before the job returns, so no
+// byte of it can land in the output afterwards, and the job ends on its failure message.
+TEST_F(CombineJobTest, KilledShellLeavesNothingWritingBehind)
+{
+    writeFile(in / "a.txt", "a\n");
+    writeFile(in / "b.txt", "b\n");
+    const SlowTools slow("1");
+    std::thread killer;
+    TestMonitor monitor;
+    monitor.onFile = [&](int number) {
+        if (number != 2)
+            return;
+        killer = std::thread([] {
+            sleepFor(300); // the second file's cat is waiting to start
+            for (pid_t child : childProcesses())
+                kill(child, SIGKILL); // the job's shell, our only child
+        });
+    };
+    EXPECT_EQ(
+        combineFiles(FolderItem(in), FolderItem(out), "OutputFile", ".txt", false, false, &monitor),
+        -1);
+    killer.join();
+    EXPECT_EQ(messages.messages,
+              QStringList{"File Access Error. Contact us. the errors are output: 137"});
+    const std::string atReturn = readFile(out / "OutputFile.txt");
+    EXPECT_EQ(atReturn, "a\n");
+    EXPECT_TRUE(childProcesses().empty());
+    sleepFor(1500); // the orphaned cat would have written by now
+    EXPECT_EQ(readFile(out / "OutputFile.txt"), atReturn);
 }
 
 } // namespace
