@@ -3,9 +3,12 @@
 #include "app/file_types1.h"
 #include "combine/combine_job.h"
 
+#include "platform/termination.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -23,13 +26,39 @@ constexpr const char* kUsage =
     "                    of every row\n"
     "  --help            show this text\n"
     "\n"
-    "Exit status: 0 when the files were combined, 1 when the job failed, 2 on bad usage.\n";
+    "Exit status: 0 when every file was combined; 1 when a file could not be read (the others\n"
+    "are combined), or the job failed or was cancelled; 2 on bad usage; 128 + the signal's\n"
+    "number (130 for Ctrl+C) when interrupted, after the output file was put back as it was.\n";
 
 int badUsage(const std::string& problem)
 {
     std::fprintf(stderr, "marrowind-combine: %s\n%s", problem.c_str(), kUsage);
     return 2;
 }
+
+// Counts the files that could not be read and, on a terminal, shows which file the job is at.
+class Progress : public CombineMonitor
+{
+public:
+    int failures = 0;
+
+    void fileStarting(int number, int total, const std::string&) override
+    {
+        if (m_onTerminal) {
+            std::fprintf(stderr, "\rCombining file %d of %d", number, total);
+            std::fflush(stderr);
+        }
+    }
+    void fileFailed(const std::string&, int) override { ++failures; }
+    void jobEnding() override
+    {
+        if (m_onTerminal)
+            std::fputs("\r\033[K", stderr); // clears the counter's line
+    }
+
+private:
+    const bool m_onTerminal = isatty(STDERR_FILENO) == 1;
+};
 
 } // namespace
 
@@ -74,10 +103,21 @@ int main(int argc, char** argv)
         return badUsage("--ext must be .txt or .csv");
 
     FileTypes1::Initialize();
+    catchTerminationSignals();
+    Progress progress;
     const int combined = combineFiles(GetFolderItem(folders[0]), GetFolderItem(folders[1]), name,
-                                      extension, skipHeader, addFilename);
+                                      extension, skipHeader, addFilename, &progress);
+    if (combined == kCombineCancelled) {
+        std::fputs("marrowind-combine: cancelled; the output file is as it was\n", stderr);
+        return terminationSignal() != 0 ? 128 + terminationSignal() : 1;
+    }
     if (combined < 0)
         return 1;
     std::printf("%d files checked and combined.\n", combined);
+    if (progress.failures > 0) {
+        std::fprintf(stderr, "marrowind-combine: %d %s could not be read\n", progress.failures,
+                     progress.failures == 1 ? "file" : "files");
+        return 1;
+    }
     return 0;
 }

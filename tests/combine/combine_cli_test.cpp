@@ -1,6 +1,13 @@
+#include "platform/text.h"
 #include "tests/support/test_support.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -52,5 +59,175 @@ TEST(CombineCommandLine, ExitCodesAndOutput)
     EXPECT_EQ(readFile(dir / "out" / "OutputFile.txt"), "h\n1\nh\n2\n");
     EXPECT_EQ(readFile(dir / "out" / "Both.csv"), "a.csv,h\na.csv,1\nb.csv,2\n");
 }
+
+// The job walks the folder in the order of the user's collation locale (LC_ALL, LC_COLLATE,
+// LANG); C and POSIX use the root collation, which still ignores case.
+TEST(CombineCommandLine, ListingFollowsTheUsersLocale)
+{
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    for (const char* stem : {"Ärger", "Apfel", "Zebra", "b", "file10", "file2"})
+        writeFile(dir / "in" / (std::string(stem) + ".txt"), std::string(stem) + " ");
+    struct Case
+    {
+        std::vector<std::string> environment;
+        std::string order;
+    };
+    const Case cases[] = {
+        {{"LC_ALL=en_US.UTF-8"}, "Apfel Ärger b file2 file10 Zebra "},
+        {{"LC_ALL=sv_SE.UTF-8"}, "Apfel b file2 file10 Zebra Ärger "},
+        {{"LANG=sv_SE.UTF-8", "LC_COLLATE=en_US.UTF-8"}, "Apfel Ärger b file2 file10 Zebra "},
+        {{"LANG=en_US.UTF-8", "LC_COLLATE=sv_SE.UTF-8"}, "Apfel b file2 file10 Zebra Ärger "},
+        {{"LC_ALL=C"}, "Apfel Ärger b file2 file10 Zebra "},
+        {{"LC_ALL=POSIX"}, "Apfel Ärger b file2 file10 Zebra "},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"-i"};
+        arguments.insert(arguments.end(), c.environment.begin(), c.environment.end());
+        arguments.insert(arguments.end(), {MARROWIND_COMBINE_PROGRAM, "--name", "listing",
+                                           (dir / "in").string(), dir.path().string()});
+        fs::remove(dir / "listing.txt");
+        const ProgramResult result = runProgram("/usr/bin/env", arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(readFile(dir / "listing.txt"), c.order) << c.environment.front();
+    }
+}
+
+// A file that cannot be read does not stop the job, but a script must be able to tell.
+TEST(CombineCommandLine, UnreadableInputCombinesTheRestAndExitsOne)
+{
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    fs::create_directory(dir / "out");
+    writeFile(dir / "in" / "a.csv", "h\n1\n");
+    writeFile(dir / "in" / "b.csv", "h\n2\n");
+    writeFile(dir / "in" / "c.csv", "h\n3\n");
+    fs::permissions(dir / "in" / "b.csv", fs::perms::none);
+
+    std::string program = MARROWIND_COMBINE_PROGRAM;
+    std::vector<std::string> arguments;
+    if (geteuid() == 0) {
+        // Permissions do not bind the superuser: run as nobody, from a copy of the program and
+        // its lam that nobody may start wherever the build lies.
+        if (access("/usr/bin/setpriv", X_OK) != 0)
+            GTEST_SKIP() << "setpriv is needed to run as another user";
+        const fs::path bin = dir / "bin";
+        const fs::path tools = dir / "libexec" / "marrowind";
+        fs::create_directories(bin);
+        fs::create_directories(tools);
+        fs::copy_file(program, bin / "marrowind-combine");
+        fs::copy_file(fs::path(program).parent_path().parent_path() / "libexec" / "marrowind" /
+                          "lam",
+                      tools / "lam");
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+            fs::permissions(entry.path(), fs::perms::others_read | fs::perms::others_exec,
+                            fs::perm_options::add);
+        fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
+        fs::permissions(dir / "out", fs::perms::all, fs::perm_options::add);
+        fs::permissions(dir / "in" / "b.csv", fs::perms::none);
+        arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                     (bin / "marrowind-combine").string()};
+        program = "/usr/bin/setpriv";
+    }
+    arguments.insert(arguments.end(), {"--ext", ".csv", "--skip-header", (dir / "in").string(),
+                                       (dir / "out").string()});
+    const ProgramResult result = runProgram(program, arguments);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(result.out, "3 files checked and combined.\n");
+    EXPECT_NE(result.err.find((dir / "in" / "b.csv").string()), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("1 file could not be read"), std::string::npos) << result.err;
+    EXPECT_EQ(readFile(dir / "out" / "OutputFile.csv"), "h\n1\n3\n");
+}
+
+// Ctrl+C during a job ends the running command at once, puts the output back as it was and
+// exits 130; nothing the job started is left to write afterwards.
+TEST(CombineCommandLine, InterruptCancelsAndRestoresTheOutput)
+{
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    fs::create_directory(dir / "out");
+    writeFile(dir / "in" / "a.txt", "a\n");
+    writeFile(dir / "in" / "b.txt", "b\n");
+    writeFile(dir / "out" / "Existing.txt", "before\n");
+    const SlowTools slow("1");
+    for (const std::string name : {"Existing", "New"}) {
+        const ProgramResult result = runProgram(
+            MARROWIND_COMBINE_PROGRAM,
+            {"--name", name, (dir / "in").string(), (dir / "out").string()}, {}, {}, [](pid_t pid) {
+                sleepFor(1300); // the first file is in, the second one's cat waits
+                kill(pid, SIGINT);
+            });
+        EXPECT_EQ(result.exitCode, 130) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("cancelled"), std::string::npos) << result.err;
+    }
+    sleepFor(1500); // a cat that outlived the job would have written by now
+    EXPECT_EQ(readFile(dir / "out" / "Existing.txt"), "before\n");
+    EXPECT_FALSE(fs::exists(dir / "out" / "New.txt"));
+}
+
+// On a terminal the job shows which file it is at, on one line of standard error.
+TEST(CombineCommandLine, ProgressCounterOnATerminal)
+{
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    writeFile(dir / "in" / "a.txt", "a\n");
+    writeFile(dir / "in" / "b.txt", "b\n");
+    const std::string command = shellQuote(MARROWIND_COMBINE_PROGRAM) + " " +
+                                shellQuote((dir / "in").string()) + " " +
+                                shellQuote(dir.path().string());
+    // script gives the command a terminal and copies what appears on it.
+    const ProgramResult onTerminal = runProgram("/usr/bin/script", {"-qec", command, "/dev/null"});
+    EXPECT_EQ(onTerminal.exitCode, 0) << onTerminal.err;
+    EXPECT_NE(onTerminal.out.find("\rCombining file 1 of 2\rCombining file 2 of 2\r\033[K"),
+              std::string::npos)
+        << onTerminal.out;
+    const ProgramResult piped =
+        runProgram(MARROWIND_COMBINE_PROGRAM, {(dir / "in").string(), dir.path().string()});
+    EXPECT_EQ(piped.err, "");
+    EXPECT_EQ(piped.out, "2 files checked and combined.\n");
+}
+
+#ifdef __linux__ // where the system can kill a child when its parent dies
+// Killed outright (SIGKILL, which nothing can catch), the command takes its shell with it at
+// once: at most the tool already running finishes its file, and no later file is appended.
+TEST(CombineCommandLine, KilledProgramTakesItsShellAlong)
+{
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    writeFile(dir / "in" / "a.txt", "a\n");
+    writeFile(dir / "in" / "b.txt", "b\n");
+    const SlowTools slow("1");
+    // Orphans come to this process, so that it can see who outlived the program.
+    prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
+    std::vector<std::string> survivors;
+    const ProgramResult result =
+        runProgram(MARROWIND_COMBINE_PROGRAM, {(dir / "in").string(), dir.path().string()}, {}, {},
+                   [&](pid_t pid) {
+                       sleepFor(300); // the first file's cat is waiting to start
+                       kill(pid, SIGKILL);
+                       sleepFor(200);
+                       for (pid_t child : childProcesses()) {
+                           // A process that has ended (a zombie) shows no command line.
+                           const std::string line =
+                               readFile("/proc/" + std::to_string(child) + "/cmdline");
+                           if (child != pid && !line.empty())
+                               survivors.push_back(line);
+                       }
+                   });
+    sleepFor(1500); // the running tool ends; a surviving shell would start the next
+    for (pid_t child : childProcesses())
+        waitpid(child, nullptr, 0);
+    prctl(PR_SET_CHILD_SUBREAPER, 0, 0, 0, 0);
+
+    EXPECT_EQ(result.exitCode, 128 + SIGKILL);
+    // Only the slow cat's script is left: no shell waiting to run the next command.
+    for (const std::string& survivor : survivors)
+        EXPECT_NE(survivor, std::string("sh\0", 3));
+    EXPECT_EQ(survivors.size(), 1u);
+    EXPECT_EQ(readFile(dir / "OutputFile.txt"), "a\n");
+}
+#endif
 
 } // namespace
