@@ -2,7 +2,9 @@
 #include "app/file_types1.h"
 #include "combine/window1.h"
 #include "platform/desktop_seams.h"
+#include "platform/termination.h"
 
+#include <QSocketNotifier>
 #include <QTimer>
 
 int main(int argc, char** argv)
@@ -11,6 +13,14 @@ int main(int argc, char** argv)
     App app(argc, argv);
     installDesktopSeams();
     Window1::instance(); // built hidden; start-up shows it once the preferences are open
+    // A session ending (SIGTERM, SIGHUP) or Ctrl+C ends the program as its close box does:
+    // a running job is cancelled first, then the settings are written.
+    catchTerminationSignals();
+    QSocketNotifier ending(terminationNotifier(), QSocketNotifier::Read);
+    QObject::connect(&ending, &QSocketNotifier::activated, [] {
+        drainTerminationNotifier();
+        Window1::instance()->close();
+    });
     QTimer::singleShot(0, &app, &App::Event_Open);
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/folder_chooser.h"
 #include "platform/message_box.h"
+#include "platform/termination.h"
 #include "prefs/xml_preferences.h"
 
 #include <QAction>
@@ -19,7 +20,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -66,6 +67,53 @@ FolderItem chooseFolder(const QString& title, const QString& prompt, const QStri
         dialog.InitialDirectory = stored;
     return dialog.ShowModal();
 }
+
+// The progress window of a job: it appears when the job has run for half a second, modal to
+// the main window, and shows which file the job is at. Its Cancel button, Escape and its
+// close box all ask the job to stop (cancelRequested).
+class JobProgress : public CombineMonitor
+{
+public:
+    JobProgress(QWidget* window, bool& cancelRequested)
+        : m_dialog(window), m_cancelRequested(cancelRequested)
+    {
+        m_dialog.setObjectName(QStringLiteral("JobProgress"));
+        m_dialog.setWindowTitle(QObject::tr("Combining Files"));
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setCancelButtonText(QObject::tr("Cancel"));
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setAutoReset(false);
+        m_dialog.setAutoClose(false);
+        m_dialog.setMinimumWidth(360);
+        QObject::connect(&m_dialog, &QProgressDialog::canceled,
+                         [this] { m_cancelRequested = true; });
+    }
+
+    void fileStarting(int number, int total, const std::string& name) override
+    {
+        // One line for the name however it is made, shortened in the middle if it is long.
+        QString shown = QString::fromStdString(name);
+        for (QChar& c : shown) {
+            if (c.category() == QChar::Other_Control)
+                c = QLatin1Char(' ');
+        }
+        shown = m_dialog.fontMetrics().elidedText(shown, Qt::ElideMiddle, 340);
+        m_dialog.setMaximum(total);
+        m_dialog.setLabelText(QObject::tr("Combining file %1 of %2").arg(number).arg(total) +
+                              QLatin1Char('\n') + shown);
+        m_dialog.setValue(number - 1);
+    }
+    bool cancelRequested() override { return m_cancelRequested; }
+    void jobEnding() override
+    {
+        m_dialog.setValue(m_dialog.maximum());
+        m_dialog.hide();
+    }
+
+private:
+    QProgressDialog m_dialog;
+    bool& m_cancelRequested;
+};
 
 } // namespace
 
@@ -320,6 +368,13 @@ void Window1::showEvent(QShowEvent* event)
 
 void Window1::closeEvent(QCloseEvent* event)
 {
+    if (m_combining) {
+        // The job stops first and puts the output back; the window closes when it has.
+        m_cancelRequested = true;
+        m_quitAfterJob = true;
+        event->ignore();
+        return;
+    }
     event->accept();
     Event_Close();
 }
@@ -375,7 +430,7 @@ void Window1::TextField1_LostFocus()
 
 void Window1::PushButton3_Action()
 {
-    // The job lets the window repaint between files; a press meanwhile starts nothing.
+    // The window holds still during the job; a press that still arrives starts nothing.
     if (m_combining)
         return;
     targetFilename = TextField1()->text();
@@ -387,17 +442,66 @@ void Window1::PushButton3_Action()
         MsgBox(QStringLiteral("You must select input and output folders first!"));
         return;
     }
+    const QString name = targetFilename;
     m_combining = true;
-    const int combined = combineFiles(sourceFolder, outputFolder, targetFilename.toStdString(),
-                                      PopupMenu1()->currentText().toStdString(),
-                                      skip_header()->isChecked(), add_filename()->isChecked());
+    m_cancelRequested = false;
+    holdStill();
+    int combined = 0;
+    {
+        JobProgress progress(this, m_cancelRequested);
+        // The job takes copies of what it is given, as they are now.
+        combined = combineFiles(sourceFolder, outputFolder, name.toStdString(),
+                                PopupMenu1()->currentText().toStdString(),
+                                skip_header()->isChecked(), add_filename()->isChecked(), &progress);
+    }
+    release();
     m_combining = false;
+    if (m_quitAfterJob || terminationSignal() != 0) {
+        close();
+        return;
+    }
+    if (combined == kCombineCancelled) {
+        steptext111()->setText(tr("Cancelled. Nothing was added to %1.").arg(name));
+        mode_status()->clear(); // no count: the job added nothing
+        return;
+    }
     if (combined == -1)
         return; // the job has told the user; the result lines stay as they were
-    steptext111()->setText(QStringLiteral("We're done. ") + targetFilename +
-                           QStringLiteral(" created."));
+    steptext111()->setText(QStringLiteral("We're done. ") + name + QStringLiteral(" created."));
     mode_status()->setText(QString::number(combined) +
                            QStringLiteral(" files checked and combined."));
+}
+
+void Window1::holdStill()
+{
+    m_heldControls.clear();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             PushButton1(), PushButton2(), TextField1(), PopupMenu1(), PushButton3(), skip_header(),
+             add_filename(), BevelButton1(), BevelButton2()}) {
+        m_heldControls.append({control, control->isEnabled()});
+        control->setEnabled(false);
+    }
+    m_heldItems.clear();
+    for (QAction* item :
+         std::initializer_list<QAction*>{About(), EditUndo(), EditCut(), EditCopy(), EditPaste(),
+                                         EditClear(), EditSelectAll()}) {
+        m_heldItems.append({item, item->isEnabled()});
+        item->setEnabled(false);
+    }
+}
+
+void Window1::release()
+{
+    for (const auto& [control, wasEnabled] : std::as_const(m_heldControls)) {
+        if (control)
+            control->setEnabled(wasEnabled);
+    }
+    for (const auto& [item, wasEnabled] : std::as_const(m_heldItems)) {
+        if (item)
+            item->setEnabled(wasEnabled);
+    }
+    m_heldControls.clear();
+    m_heldItems.clear();
 }
 
 void Window1::BevelButton1_Action()

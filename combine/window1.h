@@ -2,7 +2,10 @@
 
 #include "platform/folder_item.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QPair>
+#include <QPointer>
 #include <QString>
 
 class QAction;
@@ -87,6 +90,8 @@ public:
     void Event_Open();
     // Writes the preferences, then quits the program with exit code 0.
     void Event_Close();
+    // True while "Combine Files" runs its job.
+    bool combining() const { return m_combining; }
     void checkSourceFolder();
     void checkOutputFolder();
     void enableCombineButton();
@@ -102,7 +107,15 @@ private:
     void CreateControls();
     template <class Control> Control* control(const char* name) const;
     void showAbout();
+    // While a job runs, every control and menu item that could change it takes no input;
+    // afterwards each is as it was.
+    void holdStill();
+    void release();
 
     bool m_opened = false;
     bool m_combining = false;
+    bool m_cancelRequested = false; // Cancel, or the window closing, during the job
+    bool m_quitAfterJob = false;
+    QList<QPair<QPointer<QWidget>, bool>> m_heldControls;
+    QList<QPair<QPointer<QAction>, bool>> m_heldItems;
 };

@@ -7,6 +7,7 @@
 #include "app/menu_bar1.h"
 #include "app/tarnwick.h"
 #include "platform/folder_chooser.h"
+#include "platform/termination.h"
 #include "prefs/xml_dictionary.h"
 #include "prefs/xml_preferences.h"
 #include "tests/support/settings_file.h"
@@ -24,12 +25,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -39,11 +43,13 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using testing_support::childProcesses;
 using testing_support::describeEntry;
 using testing_support::MsgBoxRecorder;
 using testing_support::readFile;
 using testing_support::ScriptedChooser;
 using testing_support::ShownDialog;
+using testing_support::SlowTools;
 using testing_support::TempDir;
 using testing_support::writeFile;
 
@@ -1066,6 +1072,237 @@ TEST_F(MainWindowTest, PressDuringTheJobStartsNoSecondJob)
     QCoreApplication::processEvents();
     EXPECT_EQ(readFile(output / "Once.txt"), "one\ntwo\nthree\none\ntwo\nthree\n");
     EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+}
+
+// --- While a job runs
+
+// The controls and menu items that could change a running job.
+std::vector<std::pair<QString, bool>> jobControlStates(Window1* window)
+{
+    std::vector<std::pair<QString, bool>> states;
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             window->PushButton1(), window->PushButton2(), window->TextField1(),
+             window->PopupMenu1(), window->PushButton3(), window->skip_header(),
+             window->add_filename(), window->BevelButton1(), window->BevelButton2()})
+        states.emplace_back(control->objectName(), control->isEnabled());
+    for (QAction* item :
+         {window->About(), window->EditUndo(), window->EditCut(), window->EditCopy(),
+          window->EditPaste(), window->EditClear(), window->EditSelectAll()})
+        states.emplace_back(item->objectName(), item->isEnabled());
+    return states;
+}
+
+QProgressDialog* progressWindow(Window1* window)
+{
+    return window->findChild<QProgressDialog*>(QStringLiteral("JobProgress"));
+}
+
+class RunningJobTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        input = makeFolder("in");
+        output = makeFolder("out");
+        writeFile(input / "a.txt", "a\n");
+        writeFile(input / "b.txt", "b\n");
+        ASSERT_TRUE(showActive());
+        chooseFolders(input, output);
+        window->TextField1()->setText(QStringLiteral("Joined"));
+    }
+
+    // Runs test while the job runs: after the given time, from the job's own event
+    // processing.
+    void during(int milliseconds, std::function<void()> test)
+    {
+        QTimer::singleShot(milliseconds, window, std::move(test));
+    }
+
+    fs::path input, output;
+};
+
+// Nothing the user does while the job runs reaches it: the controls and menu items that could
+// change it take no input, and the job works on copies of what it was given.
+TEST_F(RunningJobTest, WindowHoldsStillAndTheJobKeepsItsFolders)
+{
+    const fs::path other = makeFolder("other");
+    writeFile(other / "x.txt", "x\n");
+    window->BevelButton1()->setEnabled(true);
+    const auto before = jobControlStates(window);
+    const SlowTools slow("0.3");
+    std::vector<std::pair<QString, bool>> meanwhile;
+    during(150, [&] {
+        meanwhile = jobControlStates(window);
+        QTest::mouseClick(window->PushButton1(), Qt::LeftButton);
+        QTest::mouseClick(window->BevelButton1(), Qt::LeftButton);
+        QTest::mouseClick(window->skip_header(), Qt::LeftButton);
+        QTest::mouseClick(window->add_filename(), Qt::LeftButton);
+        // Even a change that bypasses the controls leaves the job alone.
+        chooser.answers = {FolderItem(other)};
+        window->PushButton1_Action();
+        window->skip_header()->setChecked(true);
+    });
+    window->PushButton3_Action();
+
+    ASSERT_FALSE(meanwhile.empty()) << "the job ended before the check";
+    for (const auto& [name, enabled] : meanwhile)
+        EXPECT_FALSE(enabled) << name.toStdString() << " took input during the job";
+    EXPECT_EQ(readFile(output / "Joined.txt"), "a\nb\n");
+    EXPECT_EQ(window->mode_status()->text(), QStringLiteral("2 files checked and combined."));
+    EXPECT_EQ(window->sourceFolder.path(), other); // what the bypass did, for the next job
+    // Afterwards each control is as it was (Combine Files follows the folders).
+    window->skip_header()->setChecked(false);
+    EXPECT_EQ(jobControlStates(window), before);
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+}
+
+// A job that lasts shows a progress window, modal to the main window, that says which file it
+// is at; its Cancel button, Escape and its close box stop the job, and the output is exactly
+// as it was before.
+TEST_F(RunningJobTest, ProgressWindowCancelsAndTheOutputIsAsItWas)
+{
+    struct Way
+    {
+        const char* label;
+        std::function<void(QProgressDialog*)> cancel;
+        bool outputExisted;
+    };
+    const Way ways[] = {
+        {"Cancel button",
+         [](QProgressDialog* dialog) {
+             QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+         },
+         false},
+        {"Escape", [](QProgressDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }, true},
+        {"close box", [](QProgressDialog* dialog) { dialog->close(); }, true},
+    };
+    const SlowTools slow("30");
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.label);
+        fs::remove(output / "Joined.txt");
+        if (way.outputExisted)
+            writeFile(output / "Joined.txt", "kept\n");
+        QString shown;
+        bool visible = false, modal = false;
+        during(900, [&] {
+            QProgressDialog* dialog = progressWindow(window);
+            ASSERT_NE(dialog, nullptr);
+            visible = dialog->isVisible();
+            modal = dialog->windowModality() == Qt::WindowModal;
+            shown = dialog->labelText();
+            way.cancel(dialog);
+        });
+        window->PushButton3_Action();
+        EXPECT_TRUE(visible);
+        EXPECT_TRUE(modal);
+        EXPECT_EQ(shown, QStringLiteral("Combining file 1 of 2\na.txt"));
+        if (way.outputExisted)
+            EXPECT_EQ(readFile(output / "Joined.txt"), "kept\n");
+        else
+            EXPECT_FALSE(fs::exists(output / "Joined.txt"));
+        EXPECT_EQ(window->steptext111()->text(),
+                  QStringLiteral("Cancelled. Nothing was added to Joined."));
+        EXPECT_EQ(window->mode_status()->text(), QString()); // no count as a result
+        EXPECT_EQ(progressWindow(window), nullptr);
+        EXPECT_TRUE(childProcesses().empty());
+        EXPECT_TRUE(window->PushButton3()->isEnabled());
+    }
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+}
+
+// Calls onHide when the window it watches is hidden.
+class HideWatcher : public QObject
+{
+public:
+    HideWatcher(QWidget* watched, std::function<void()> onHide)
+        : m_watched(watched), m_onHide(std::move(onHide))
+    {
+        watched->installEventFilter(this);
+    }
+    ~HideWatcher() override { m_watched->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_watched && event->type() == QEvent::Hide)
+            m_onHide();
+        return false;
+    }
+
+private:
+    QWidget* m_watched;
+    std::function<void()> m_onHide;
+};
+
+// Quit, the close box or a termination signal during a job: the job is cancelled, the
+// settings are written, and the program ends with status 0, leaving no process behind.
+TEST_F(RunningJobTest, EndingTheProgramEndsTheJob)
+{
+    struct Ending
+    {
+        const char* label;
+        std::function<void(Window1*)> end;
+    };
+    const Ending endings[] = {
+        {"Quit", [](Window1* w) { w->FileQuit()->trigger(); }},
+        {"close box", [](Window1* w) { w->close(); }},
+        {"SIGTERM", [](Window1*) { kill(getpid(), SIGTERM); }},
+    };
+    catchTerminationSignals();
+    const SlowTools slow("30");
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.label);
+        fs::remove(settingsFile());
+        writeFile(output / "Joined.txt", "kept\n");
+        ASSERT_TRUE(showActive());
+        QTimer::singleShot(0, window, [this] { window->PushButton3()->click(); });
+        during(600, [&] {
+            EXPECT_TRUE(window->combining());
+            ending.end(window);
+        });
+        // The window may go only once the job has ended and put the output back.
+        std::optional<bool> combiningWhenHidden;
+        std::string outputWhenHidden;
+        HideWatcher watcher(window, [&] {
+            combiningWhenHidden = window->combining();
+            outputWhenHidden = readFile(output / "Joined.txt");
+        });
+        const int exitCode = QApplication::exec();
+        forgetTerminationSignal();
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(combiningWhenHidden, std::optional<bool>(false));
+        EXPECT_EQ(outputWhenHidden, "kept\n");
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(readFile(output / "Joined.txt"), "kept\n");
+        EXPECT_EQ(describeEntry(storedSettings(), "targetFilename"), "string Joined");
+        EXPECT_TRUE(childProcesses().empty());
+    }
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+}
+
+// The real program, idle, asked to end by the session (SIGTERM, SIGHUP) or Ctrl+C: it writes
+// its settings and exits 0, as its close box would.
+TEST(ProgramEnding, TerminationSignalEndsTheProgramInGoodOrder)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TempDir home;
+        const fs::path settings = home / "data" / "Marrowind" / "settings.xml";
+        const testing_support::ProgramResult result = testing_support::runProgram(
+            "/usr/bin/env",
+            {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + (home / "data").string(),
+             MARROWIND_PROGRAM},
+            {}, {}, [&](pid_t pid) {
+                // Up once its settings folder is there.
+                for (int i = 0; i < 100 && !fs::exists(settings.parent_path()); ++i)
+                    testing_support::sleepFor(100);
+                testing_support::sleepFor(300);
+                kill(pid, signal);
+            });
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(fs::exists(settings));
+    }
 }
 
 } // namespace
