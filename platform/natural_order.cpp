@@ -1,50 +1,27 @@
 #include "platform/natural_order.h"
 
-#include <QList>
+#include <QCollator>
 #include <QString>
 #include <algorithm>
 #include <numeric>
 
 namespace {
 
-struct Run
+QCollator listingCollator(QLocale locale)
 {
-    bool digits = false;
-    std::u32string text;    // case-folded code points (digits as they are)
-    std::string_view value; // digit runs: the digits without leading zeros
-};
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
+    // Qt compares code points in the C locale. English has no tailoring of its own in ICU, so
+    // its collation is the root collation, which C and POSIX get instead.
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English);
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
 }
 
-std::vector<Run> splitIntoRuns(std::string_view name)
+QString textOf(std::string_view name)
 {
-    std::vector<Run> runs;
-    size_t i = 0;
-    while (i < name.size()) {
-        const bool digits = isDigit(name[i]);
-        size_t end = i;
-        while (end < name.size() && isDigit(name[end]) == digits)
-            ++end;
-        const std::string_view piece = name.substr(i, end - i);
-        Run run;
-        run.digits = digits;
-        if (digits) {
-            run.text.assign(piece.begin(), piece.end());
-            const size_t firstSignificant = piece.find_first_not_of('0');
-            run.value = firstSignificant == std::string_view::npos ? std::string_view()
-                                                                   : piece.substr(firstSignificant);
-        } else {
-            const QList<uint> folded =
-                QString::fromUtf8(piece.data(), qsizetype(piece.size())).toCaseFolded().toUcs4();
-            run.text.assign(folded.begin(), folded.end());
-        }
-        runs.push_back(std::move(run));
-        i = end;
-    }
-    return runs;
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
 }
 
 int sign(int value)
@@ -52,51 +29,36 @@ int sign(int value)
     return (value > 0) - (value < 0);
 }
 
-int compareRuns(const Run& a, const Run& b)
-{
-    if (a.digits && b.digits) {
-        if (a.value.size() != b.value.size())
-            return a.value.size() < b.value.size() ? -1 : 1;
-        if (const int c = a.value.compare(b.value))
-            return sign(c);
-        if (a.text.size() != b.text.size())
-            return a.text.size() < b.text.size() ? -1 : 1;
-        return 0;
-    }
-    return sign(a.text.compare(b.text));
-}
-
-int compareKeys(const std::vector<Run>& a, std::string_view aBytes, const std::vector<Run>& b,
-                std::string_view bBytes)
-{
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        if (const int c = compareRuns(a[i], b[i]))
-            return c;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    return sign(aBytes.compare(bBytes));
-}
-
 } // namespace
 
 int naturalCompare(std::string_view a, std::string_view b)
 {
-    return compareKeys(splitIntoRuns(a), a, splitIntoRuns(b), b);
+    const QCollator collator = listingCollator(QLocale().collation());
+    if (const int c = collator.compare(textOf(a), textOf(b)))
+        return sign(c);
+    return sign(a.compare(b));
 }
 
 std::vector<std::string> naturallySorted(std::vector<std::string> names)
 {
-    std::vector<std::vector<Run>> keys;
+    return naturallySorted(std::move(names), QLocale().collation());
+}
+
+std::vector<std::string> naturallySorted(std::vector<std::string> names, const QLocale& collation)
+{
+    // One sort key per name: the keys compare as the collator would, much faster.
+    const QCollator collator = listingCollator(collation);
+    std::vector<QCollatorSortKey> keys;
     keys.reserve(names.size());
     for (const std::string& name : names)
-        keys.push_back(splitIntoRuns(name));
+        keys.push_back(collator.sortKey(textOf(name)));
 
     std::vector<size_t> order(names.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-        return compareKeys(keys[x], names[x], keys[y], names[y]) < 0;
+        if (const int c = keys[x].compare(keys[y]))
+            return c < 0;
+        return names[x] < names[y];
     });
 
     std::vector<std::string> sorted;
