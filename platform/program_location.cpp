@@ -12,16 +12,10 @@ std::filesystem::path resourcesDirectory()
 
 std::filesystem::path helperToolsDirectory()
 {
-    namespace fs = std::filesystem;
     std::error_code ignored;
-    const fs::path program = programDirectory();
-    if (!program.empty()) {
-        const fs::path beside = program.parent_path() / MARROWIND_LIBEXEC_SUBDIR;
-        if (fs::is_directory(beside, ignored))
-            return beside;
-    }
-    const fs::path buildTree = MARROWIND_BUILD_LIBEXEC_DIR;
-    if (fs::is_directory(buildTree, ignored))
-        return buildTree;
-    return {};
+    const std::filesystem::path program = programDirectory();
+    if (program.empty())
+        return {};
+    const std::filesystem::path tools = program.parent_path() / MARROWIND_LIBEXEC_SUBDIR;
+    return std::filesystem::is_directory(tools, ignored) ? tools : std::filesystem::path();
 }

@@ -11,6 +11,7 @@ std::filesystem::path programDirectory();
 std::filesystem::path resourcesDirectory();
 
 // The folder of the helper tools shipped with the program (our own lam): libexec/marrowind
-// beside the program's bin folder, installed or in the build tree; when that folder is
-// missing, the build tree's. Empty when neither exists.
+// beside the program's bin folder, installed or in the build tree (which mirrors the installed
+// layout). Empty when it does not exist: no other copy is looked for, so an installed program
+// never reaches into the tree it was built in.
 std::filesystem::path helperToolsDirectory();
