@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/app_icon.h"
 #include "app/menu_bar1.h"
 #include "app/tarnwick.h"
 
@@ -9,6 +10,8 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationDisplayName(QStringLiteral("Marrowind"));
     setApplicationVersion(QStringLiteral(MARROWIND_VERSION));
     MenuBar1::instance();
+    setWindowIcon(applicationIcon());                     // every window and dialog shows it
+    setDesktopFileName(QStringLiteral(MARROWIND_APP_ID)); // ties windows to the menu entry
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
 }
 
