@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The second line is for the tests of the installation and the Debian package: validators for
+# The last line is for the tests of the installation and the Debian package: validators for
 # the menu entry and the metainfo, man for the manual pages, and what cpack and lintian need.
 bash scripts/install-packages.sh g++ cmake ninja-build qt6-base-dev libpugixml-dev \
     libgtest-dev libgmock-dev librsvg2-bin fonts-dejavu-core \
