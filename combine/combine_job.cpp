@@ -22,9 +22,12 @@ QString fileAccessError(int errorCode)
 }
 QString unusableName(const std::string& outputName)
 {
+    // A NUL is shown as the symbol for it, so the name shows whole.
+    QString shown = QString::fromUtf8(outputName.data(), qsizetype(outputName.size()));
+    shown.replace(QChar(0), QChar(0x2400));
     return QStringLiteral("\u201C%1\u201D cannot be used as the name of the output file. "
-                          "Please choose a name without \u201C/\u201D.")
-        .arg(QString::fromUtf8(outputName));
+                          "Please choose a name without \u201C/\u201D or NUL characters.")
+        .arg(shown);
 }
 QString missingOutputFolder(const FolderItem& folder)
 {

@@ -236,8 +236,51 @@ TEST_F(CombineJobTest, CsvNamesAreQuotedFields)
 {
     writeFile(in / "sales, 2024.csv", "1,2\n");
     writeFile(in / "say \"hi\".csv", "3,4\n");
-    EXPECT_EQ(combine("OutputFile", ".csv", false, true), 2);
-    EXPECT_EQ(output("OutputFile.csv"), "\"sales, 2024.csv\",1,2\n\"say \"\"hi\"\".csv\",3,4\n");
+    writeFile(in / "two\nlines.csv", "5,6\n");
+    writeFile(in / "with\rreturn.csv", "7,8\n");
+    EXPECT_EQ(combine("OutputFile", ".csv", false, true), 4);
+    EXPECT_EQ(output("OutputFile.csv"), "\"sales, 2024.csv\",1,2\n"
+                                        "\"say \"\"hi\"\".csv\",3,4\n"
+                                        "\"two\nlines.csv\",5,6\n"
+                                        "\"with\rreturn.csv\",7,8\n");
+}
+
+// The first file, whose header row is kept, is the first file combined: not the folder's
+// first entry, nor the output file when that comes first.
+TEST_F(CombineJobTest, FirstFileIsTheFirstOneCombined)
+{
+    struct Case
+    {
+        const char* label;
+        std::vector<std::string> others; // entries sorting before 1.csv
+        bool outputInInput;
+    };
+    const Case cases[] = {
+        {"a picture first", {"0.png"}, false},
+        {"a folder first", {"0.d/"}, false},
+        {"the output first", {}, true},
+    };
+    for (const Case& c : cases) {
+        TempDir folder;
+        for (const std::string& other : c.others) {
+            if (other.ends_with('/'))
+                fs::create_directory(folder / other);
+            else
+                writeFile(folder / other, "other\n");
+        }
+        writeFile(folder / "1.csv", "h\n1\n");
+        writeFile(folder / "2.csv", "h\n2\n");
+        const fs::path target = c.outputInInput ? folder.path() : out;
+        if (c.outputInInput)
+            writeFile(folder / "0.csv", "h\n0\n"); // the output, already there
+        EXPECT_EQ(
+            combineFiles(FolderItem(folder.path()), FolderItem(target), "0", ".csv", true, false),
+            2)
+            << c.label;
+        EXPECT_EQ(readFile(target / "0.csv"), c.outputInInput ? "h\n0\nh\n1\n2\n" : "h\n1\n2\n")
+            << c.label;
+        fs::remove(out / "0.csv");
+    }
 }
 
 TEST_F(CombineJobTest, SmallCases)
@@ -277,6 +320,9 @@ TEST_F(CombineJobTest, OutputThatCannotBeAddressedOrWrittenStopsBeforeAnyCommand
     };
     const Case cases[] = {
         {out, "sub/name", "\u201Csub/name.txt\u201D cannot be used as the name"},
+        {out, std::string("nul\0name", 8),
+         "\u201Cnul\u2400name.txt\u201D cannot be used as the name of the output file. Please "
+         "choose a name without \u201C/\u201D or NUL characters."},
         {dir / "missing", "OutputFile", "cannot be found"},
         {dir / "file", "OutputFile", "is not a folder"},
         {out, "Taken", "cannot be written: Is a directory"},
@@ -576,6 +622,42 @@ TEST_F(CombineJobTest, KilledShellLeavesNothingWritingBehind)
     EXPECT_TRUE(childProcesses().empty());
     sleepFor(1500); // the orphaned cat would have written by now
     EXPECT_EQ(readFile(out / "OutputFile.txt"), atReturn);
+}
+
+// The output is kept from being fed into itself by its device and inode: a file of another
+// file system that happens to have the output's inode number is still combined.
+TEST_F(CombineJobTest, SameInodeOnAnotherFileSystemIsNotTheOutput)
+{
+    const fs::path input = dir / "input-fs";
+    const fs::path output = dir / "output-fs";
+    fs::create_directory(input);
+    fs::create_directory(output);
+    if (mount("tmpfs", input.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a file system here: " << std::strerror(errno);
+    if (mount("tmpfs", output.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        umount(input.c_str());
+        GTEST_SKIP() << "cannot mount a file system here: " << std::strerror(errno);
+    }
+    // Two fresh file systems number their first files alike.
+    writeFile(input / "a.txt", "a\n");
+    writeFile(output / "OutputFile.txt", "before\n");
+    struct stat inputFile, outputFile;
+    stat((input / "a.txt").c_str(), &inputFile);
+    stat((output / "OutputFile.txt").c_str(), &outputFile);
+    int result = 0;
+    std::string written;
+    if (inputFile.st_ino == outputFile.st_ino) {
+        result =
+            combineFiles(FolderItem(input), FolderItem(output), "OutputFile", ".txt", false, false);
+        written = readFile(output / "OutputFile.txt");
+    }
+    umount(input.c_str());
+    umount(output.c_str());
+    if (inputFile.st_ino != outputFile.st_ino)
+        GTEST_SKIP() << "these file systems do not number their files alike";
+    EXPECT_NE(inputFile.st_dev, outputFile.st_dev);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(written, "before\na\n");
 }
 
 } // namespace
