@@ -90,6 +90,11 @@ TEST_F(ShellTest, NothingACommandDoesReachesTheNext)
          ""},
         {"cat " + shellQuote(source.string()) + " > @F@", 0, "real cat\n"},
         {"echo x | tail -n 1 > @F@", 0, "x\n"},
+        // Builtins on their own, without an operator that would send them to a subshell.
+        {"umask 777", 0, ""},
+        {"cd /", 0, ""},
+        {"FOO=1", 0, ""},
+        {"echo \"$(pwd) ${FOO-unset}\" > @F@", 0, cwd + " unset\n"},
         {"umask > @F@", 0, ""}, // compared below with the program's own umask
         {"exec >/dev/null 2>&1 3>&-; exit 5", 5, ""},
         {"echo still here > @F@", 0, "still here\n"},
@@ -104,7 +109,7 @@ TEST_F(ShellTest, NothingACommandDoesReachesTheNext)
         shell.Execute(withScratch(step.command));
         EXPECT_EQ(shell.ErrorCode(), step.errorCode) << step.command;
         const std::string wrote = takeScratch();
-        if (step.command.starts_with("umask"))
+        if (step.command == "umask > @F@")
             EXPECT_EQ(wrote, runProgram("/bin/sh", {"-c", "umask"}).out);
         else
             EXPECT_EQ(wrote, step.wrote) << step.command;
