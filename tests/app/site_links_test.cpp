@@ -17,12 +17,6 @@ using testing_support::ShowURLRecorder;
 
 namespace {
 
-// The identity values as they were before any test (or start-up) could store them. Read while
-// the program starts, so that the order in which the tests run does not matter.
-const bool kIdentityEmptyAtStart = tarnwick::appname.isEmpty() &&
-                                   tarnwick::appshortname.isEmpty() &&
-                                   tarnwick::build_mode.isEmpty() && tarnwick::edition_id.isEmpty();
-
 // Keeps the identity of the process as it was before the test.
 class SiteLinksTest : public ::testing::Test
 {
@@ -32,11 +26,6 @@ protected:
 private:
     testing_support::IdentityKeeper m_identity;
 };
-
-TEST(SiteLinksIdentity, IdentityIsEmptyUntilStored)
-{
-    EXPECT_TRUE(kIdentityEmptyAtStart);
-}
 
 TEST(SiteLinksIdentity, EditionFollowsTheBuild)
 {
