@@ -3,6 +3,7 @@
 #include "platform/io_exception.h"
 #include "platform/process_group.h"
 #include "platform/program_location.h"
+#include "platform/system_calls.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -146,9 +147,10 @@ void Shell::start()
 {
     int commandPair[2];
     int statusPipe[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, commandPair) != 0)
+    const SystemCalls& calls = systemCalls();
+    if (calls.socketpair(AF_UNIX, SOCK_STREAM, 0, commandPair) != 0)
         throw IOException(std::string("cannot start the shell: ") + std::strerror(errno), errno);
-    if (pipe(statusPipe) != 0) {
+    if (calls.pipe(statusPipe) != 0) {
         const int error = errno;
         close(commandPair[0]);
         close(commandPair[1]);
@@ -169,7 +171,7 @@ void Shell::start()
 
     // The shell reads commands on its standard input and reports each status on its standard
     // output; every command gets /dev/null for both instead.
-    m_pid = spawnGroupLeader("/bin/sh", argv, envp.data(), theirs, statusWrite);
+    m_pid = calls.spawn("/bin/sh", argv, envp.data(), theirs, statusWrite);
     const int error = errno;
     close(theirs);
     close(statusWrite);
@@ -200,8 +202,8 @@ bool Shell::send(const std::string& script)
 {
     size_t sent = 0;
     while (sent < script.size()) {
-        const ssize_t n =
-            ::send(m_commandFd, script.data() + sent, script.size() - sent, MSG_NOSIGNAL);
+        const ssize_t n = systemCalls().send(m_commandFd, script.data() + sent,
+                                             script.size() - sent, MSG_NOSIGNAL);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -219,7 +221,7 @@ bool Shell::waitForStatus(int& status)
     char buffer[32];
     while (line.find('\n') == std::string::npos) {
         pollfd ready = {m_statusFd, POLLIN, 0};
-        const int events = poll(&ready, 1, kWaitSliceMs);
+        const int events = systemCalls().poll(&ready, 1, kWaitSliceMs);
         if (events < 0 && errno != EINTR)
             return false;
         if (events <= 0) {
@@ -227,7 +229,7 @@ bool Shell::waitForStatus(int& status)
                 return false;
             continue;
         }
-        const ssize_t n = read(m_statusFd, buffer, sizeof buffer);
+        const ssize_t n = systemCalls().read(m_statusFd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

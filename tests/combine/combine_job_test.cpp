@@ -354,6 +354,23 @@ TEST_F(CombineJobTest, UnwritableOutputFolderIsReported)
     EXPECT_TRUE(messages.messages[0].contains("cannot be written: Permission denied"));
 }
 
+TEST_F(CombineJobTest, ShellThatCannotStartCombinesNothing)
+{
+    writeFile(in / "a.txt", "a\n");
+    const SystemCallsOverride failing([](SystemCalls& calls) {
+        calls.spawn = [](const char*, char* const[], char* const[], int, int) -> pid_t {
+            errno = EAGAIN;
+            return -1;
+        };
+    });
+    EXPECT_EQ(combine(), -1);
+    EXPECT_EQ(messages.messages,
+              QStringList{QStringLiteral("File Access Error. No files were combined: cannot "
+                                         "start /bin/sh: ") +
+                          QString::fromUtf8(std::strerror(EAGAIN)) + "."});
+    EXPECT_FALSE(fs::exists(out / "OutputFile.txt"));
+}
+
 TEST_F(CombineJobTest, InputFolderFailureIsAFileAccessError)
 {
     EXPECT_EQ(

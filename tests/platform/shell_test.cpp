@@ -1,9 +1,12 @@
 #include "platform/shell.h"
 
+#include "platform/io_exception.h"
 #include "platform/program_location.h"
+#include "platform/system_calls.h"
 #include "platform/text.h"
 #include "tests/support/test_support.h"
 
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <regex>
@@ -189,6 +192,79 @@ TEST_F(ShellTest, ShellDyingUnderACommandTakesItsToolsAlong)
     EXPECT_TRUE(childProcesses().empty());
     sleepFor(1500);
     EXPECT_FALSE(fs::exists(scratch()));
+}
+
+// Every other read and send of the runner is interrupted by a signal first (EINTR): the
+// commands still run, once each, and report their own status.
+TEST_F(ShellTest, InterruptedReadsAndWritesAreRetried)
+{
+    static int reads = 0, sends = 0;
+    const SystemCallsOverride interrupted([](SystemCalls& calls) {
+        calls.read = [](int fd, void* buffer, size_t size) -> ssize_t {
+            if (++reads % 2 == 1) {
+                errno = EINTR;
+                return -1;
+            }
+            return realSystemCalls().read(fd, buffer, size);
+        };
+        calls.send = [](int fd, const void* data, size_t size, int flags) -> ssize_t {
+            if (++sends % 2 == 1) {
+                errno = EINTR;
+                return -1;
+            }
+            return realSystemCalls().send(fd, data, size, flags);
+        };
+    });
+    Shell shell;
+    shell.Execute(withScratch("echo one >> @F@"));
+    EXPECT_EQ(shell.ErrorCode(), 0);
+    shell.Execute(withScratch("echo two >> @F@; exit 3"));
+    EXPECT_EQ(shell.ErrorCode(), 3);
+    EXPECT_FALSE(shell.Interrupted());
+    EXPECT_EQ(takeScratch(), "one\ntwo\n");
+    EXPECT_GT(reads, 2);
+    EXPECT_GT(sends, 2);
+}
+
+// A shell that died while idle is replaced before the next command, which runs as usual.
+TEST_F(ShellTest, ShellThatDiedBetweenCommandsIsReplaced)
+{
+    Shell shell;
+    shell.Execute("true");
+    const std::vector<pid_t> before = childProcesses();
+    ASSERT_EQ(before.size(), 1u);
+    kill(before[0], SIGKILL);
+    // Until it has ended (a zombie, not yet reaped by the runner).
+    const std::string stat = "/proc/" + std::to_string(before[0]) + "/stat";
+    for (int i = 0; i < 100 && readFile(stat).find(") Z ") == std::string::npos; ++i)
+        sleepFor(10);
+    shell.Execute(withScratch("echo again > @F@"));
+    EXPECT_FALSE(shell.Interrupted());
+    EXPECT_EQ(shell.ErrorCode(), 0);
+    EXPECT_EQ(takeScratch(), "again\n");
+    const std::vector<pid_t> after = childProcesses();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(after[0], before[0]);
+}
+
+// No shell can be started: the runner says why, as an input/output failure.
+TEST_F(ShellTest, ShellThatCannotStartIsAnIOException)
+{
+    const SystemCallsOverride failing([](SystemCalls& calls) {
+        calls.spawn = [](const char*, char* const[], char* const[], int, int) -> pid_t {
+            errno = EAGAIN;
+            return -1;
+        };
+    });
+    try {
+        Shell shell;
+        FAIL() << "a shell started";
+    } catch (const IOException& failure) {
+        EXPECT_EQ(std::string(failure.what()),
+                  "cannot start /bin/sh: " + std::string(std::strerror(EAGAIN)));
+        EXPECT_EQ(failure.errorNumber(), EAGAIN);
+    }
+    EXPECT_TRUE(childProcesses().empty());
 }
 
 } // namespace

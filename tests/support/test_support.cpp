@@ -205,6 +205,19 @@ SlowTools::~SlowTools()
     qputenv("PATH", m_path);
 }
 
+SystemCallsOverride::SystemCallsOverride(const std::function<void(SystemCalls&)>& change)
+    : m_previous(systemCalls())
+{
+    SystemCalls calls = realSystemCalls();
+    change(calls);
+    systemCalls() = calls;
+}
+
+SystemCallsOverride::~SystemCallsOverride()
+{
+    systemCalls() = m_previous;
+}
+
 std::vector<pid_t> childProcesses()
 {
     std::vector<pid_t> children;

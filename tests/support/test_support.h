@@ -4,6 +4,7 @@
 #include "platform/folder_chooser.h"
 #include "platform/message_box.h"
 #include "platform/show_url.h"
+#include "platform/system_calls.h"
 
 #include <QByteArray>
 #include <QString>
@@ -143,6 +144,19 @@ public:
 private:
     TempDir m_folder;
     QByteArray m_path;
+};
+
+// While it lives, the shell runner's system calls are the real ones as change left them.
+class SystemCallsOverride
+{
+public:
+    explicit SystemCallsOverride(const std::function<void(SystemCalls&)>& change);
+    ~SystemCallsOverride();
+    SystemCallsOverride(const SystemCallsOverride&) = delete;
+    SystemCallsOverride& operator=(const SystemCallsOverride&) = delete;
+
+private:
+    SystemCalls m_previous;
 };
 
 // The processes whose parent is this process.
