@@ -5,35 +5,93 @@
 
 #include "platform/termination.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
+
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <unistd.h>
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: marrowind-combine [--name NAME] [--ext .txt|.csv] [--skip-header] [--add-filename]\n"
-    "                         INPUT_DIR OUTPUT_DIR\n"
-    "\n"
-    "Appends every plain-text file of INPUT_DIR, in the order a file manager lists them, to\n"
-    "OUTPUT_DIR/NAME.EXT (created when missing, otherwise added to).\n"
-    "\n"
-    "  --name NAME       the output file's name without extension (default: OutputFile)\n"
-    "  --ext .txt|.csv   the output file's extension (default: .txt)\n"
-    "  --skip-header     skip the first line (header row) of every file except the first\n"
-    "  --add-filename    put the input file's name and a TAB (.txt) or comma (.csv) in front\n"
-    "                    of every row\n"
-    "  --help            show this text\n"
-    "\n"
-    "Exit status: 0 when every file was combined; 1 when a file could not be read (the others\n"
-    "are combined), or the job failed or was cancelled; 2 on bad usage; 128 + the signal's\n"
-    "number (130 for Ctrl+C) when interrupted, after the output file was put back as it was.\n";
+constexpr const char* kProgram = "marrowind-combine";
 
-int badUsage(const std::string& problem)
+QString tr(const char* text)
 {
-    std::fprintf(stderr, "marrowind-combine: %s\n%s", problem.c_str(), kUsage);
+    return QCoreApplication::translate("marrowind-combine", text);
+}
+
+QString usage()
+{
+    return tr(
+        "usage: marrowind-combine [--name NAME] [--ext .txt|.csv] [--skip-header] "
+        "[--add-filename]\n"
+        "                         INPUT_DIR OUTPUT_DIR\n"
+        "\n"
+        "Appends every plain-text file of INPUT_DIR, in the order a file manager lists them, to\n"
+        "OUTPUT_DIR/NAME.EXT (created when missing, otherwise added to).\n"
+        "\n"
+        "  --name NAME       the output file's name without extension (default: OutputFile);\n"
+        "                    --name=NAME works too\n"
+        "  --ext .txt|.csv   the output file's extension (default: .txt)\n"
+        "  --skip-header     skip the first line (header row) of every file except the first\n"
+        "  --add-filename    put the input file's name and a TAB (.txt) or comma (.csv) in front\n"
+        "                    of every row\n"
+        "  -h, --help        show this text\n"
+        "  --version         show the program's version\n"
+        "\n"
+        "Exit status: 0 when every file was combined; 1 when a file could not be read (the others\n"
+        "are combined), or the job failed or was cancelled; 2 on bad usage; 128 + the signal's\n"
+        "number (130 for Ctrl+C) when interrupted, after the output file was put back as it "
+        "was.\n");
+}
+
+// Arguments are bytes of no particular encoding: each byte is read as one Latin-1 character,
+// so that every folder and name comes back byte for byte, whatever it holds.
+QString fromBytes(const char* argument)
+{
+    return QString::fromLatin1(argument);
+}
+
+std::string toBytes(const QString& argument)
+{
+    return argument.toLatin1().toStdString();
+}
+
+// An argument as the terminal shows it, for messages.
+QString shown(const QString& argument)
+{
+    return QString::fromLocal8Bit(argument.toLatin1());
+}
+
+void print(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// Bad usage: one line naming the problem and a pointer to --help, never the whole help.
+int badUsage(const QString& problem)
+{
+    print(stderr, QString::fromLatin1(kProgram) + QStringLiteral(": ") + problem +
+                      QLatin1Char('\n') + tr("Try '--help'.") + QLatin1Char('\n'));
     return 2;
+}
+
+// What the parser refused: an unknown option by the name it was given, a value missing after
+// --name or --ext (the last argument), or the parser's own words for anything else.
+QString parseProblem(const QCommandLineParser& parser, const QStringList& arguments)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        const QString& name = unknown.constFirst();
+        return tr("unknown option %1")
+            .arg((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + shown(name));
+    }
+    const QString& last = arguments.constLast();
+    if (last == QLatin1String("--name") || last == QLatin1String("--ext"))
+        return tr("%1 needs a value").arg(last);
+    return parser.errorText();
 }
 
 // Counts the files that could not be read and, on a terminal, shows which file the job is at.
@@ -45,7 +103,7 @@ public:
     void fileStarting(int number, int total, const std::string&) override
     {
         if (m_onTerminal) {
-            std::fprintf(stderr, "\rCombining file %d of %d", number, total);
+            print(stderr, QLatin1Char('\r') + tr("Combining file %1 of %2").arg(number).arg(total));
             std::fflush(stderr);
         }
     }
@@ -64,59 +122,61 @@ private:
 
 int main(int argc, char** argv)
 {
-    std::string name = "OutputFile";
-    std::string extension = ".txt";
-    bool skipHeader = false;
-    bool addFilename = false;
-    std::string folders[2];
-    int folderCount = 0;
-    bool optionsEnded = false;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << fromBytes(argv[i]);
 
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (!optionsEnded && arg.starts_with("-") && arg != "-") {
-            if (arg == "--") {
-                optionsEnded = true;
-            } else if (arg == "--help" || arg == "-h") {
-                std::fputs(kUsage, stdout);
-                return 0;
-            } else if (arg == "--skip-header") {
-                skipHeader = true;
-            } else if (arg == "--add-filename") {
-                addFilename = true;
-            } else if (arg == "--name" || arg == "--ext") {
-                if (i + 1 == argc)
-                    return badUsage(std::string(arg) + " needs a value");
-                (arg == "--name" ? name : extension) = argv[++i];
-            } else {
-                return badUsage("unknown option " + std::string(arg));
-            }
-            continue;
-        }
-        if (folderCount == 2)
-            return badUsage("too many folders");
-        folders[folderCount++] = std::string(arg);
+    QCommandLineParser parser;
+    const QCommandLineOption name(QStringLiteral("name"), QString(), QStringLiteral("NAME"),
+                                  QStringLiteral("OutputFile"));
+    const QCommandLineOption extension(QStringLiteral("ext"), QString(), QStringLiteral("EXT"),
+                                       QStringLiteral(".txt"));
+    const QCommandLineOption skipHeader(QStringLiteral("skip-header"));
+    const QCommandLineOption addFilename(QStringLiteral("add-filename"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({name, extension, skipHeader, addFilename, help, version});
+    if (!parser.parse(arguments))
+        return badUsage(parseProblem(parser, arguments));
+    if (parser.isSet(help)) {
+        print(stdout, usage());
+        return 0;
     }
-    if (folderCount != 2)
-        return badUsage("INPUT_DIR and OUTPUT_DIR are required");
-    if (extension != ".txt" && extension != ".csv")
-        return badUsage("--ext must be .txt or .csv");
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", kProgram, MARROWIND_VERSION);
+        return 0;
+    }
+    const QStringList folders = parser.positionalArguments();
+    if (folders.size() < 2)
+        return badUsage(tr("INPUT_DIR and OUTPUT_DIR are required"));
+    if (folders.size() > 2)
+        return badUsage(tr("too many folders"));
+    // Given twice, the last one counts.
+    const QString chosenExtension = parser.values(extension).constLast();
+    if (chosenExtension != QLatin1String(".txt") && chosenExtension != QLatin1String(".csv"))
+        return badUsage(tr("--ext must be .txt or .csv"));
 
     FileTypes1::Initialize();
     catchTerminationSignals();
     Progress progress;
-    const int combined = combineFiles(GetFolderItem(folders[0]), GetFolderItem(folders[1]), name,
-                                      extension, skipHeader, addFilename, &progress);
+    const int combined =
+        combineFiles(GetFolderItem(toBytes(folders[0])), GetFolderItem(toBytes(folders[1])),
+                     toBytes(parser.values(name).constLast()), toBytes(chosenExtension),
+                     parser.isSet(skipHeader), parser.isSet(addFilename), &progress);
     if (combined == kCombineCancelled) {
-        std::fputs("marrowind-combine: cancelled; the output file is as it was\n", stderr);
+        print(stderr, QString::fromLatin1(kProgram) + QStringLiteral(": ") +
+                          tr("cancelled; the output file is as it was") + QLatin1Char('\n'));
         return terminationSignal() != 0 ? 128 + terminationSignal() : 1;
     }
     if (combined < 0)
         return 1;
-    std::printf("%d files checked and combined.\n", combined);
+    print(stdout, tr("%1 files checked and combined.").arg(combined) + QLatin1Char('\n'));
     if (progress.failures > 0) {
-        std::fprintf(stderr, "marrowind-combine: %d %s could not be read\n", progress.failures,
-                     progress.failures == 1 ? "file" : "files");
+        const QString problem = progress.failures == 1
+                                    ? tr("1 file could not be read")
+                                    : tr("%1 files could not be read").arg(progress.failures);
+        print(stderr,
+              QString::fromLatin1(kProgram) + QStringLiteral(": ") + problem + QLatin1Char('\n'));
         return 1;
     }
     return 0;

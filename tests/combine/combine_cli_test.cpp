@@ -37,27 +37,76 @@ TEST(CombineCommandLine, ExitCodesAndOutput)
          0,
          "2 files checked and combined.\n",
          ""},
+        // Values joined with "=" too, and options after the folders.
+        {{in, out, "--name=Joined", "--ext=.csv"}, 0, "2 files checked and combined.\n", ""},
         {{"--help"}, 0, "", ""},
-        {{}, 2, "", "usage: marrowind-combine"},
+        {{"-h"}, 0, "", ""},
+        {{"--version"}, 0, std::string("marrowind-combine ") + MARROWIND_VERSION + "\n", ""},
+        {{}, 2, "", "INPUT_DIR and OUTPUT_DIR are required"},
         {{in}, 2, "", "INPUT_DIR and OUTPUT_DIR are required"},
         {{in, out, out}, 2, "", "too many folders"},
         {{"--ext", ".md", in, out}, 2, "", "--ext must be .txt or .csv"},
+        {{"--ext=.md", in, out}, 2, "", "--ext must be .txt or .csv"},
         {{"--bogus", in, out}, 2, "", "unknown option --bogus"},
+        {{"-x", in, out}, 2, "", "unknown option -x"},
         {{in, out, "--name"}, 2, "", "--name needs a value"},
+        {{"--skip-header=yes", in, out}, 2, "", "--skip-header"},
         {{in, (dir / "missing").string()}, 1, "", "cannot be found"},
         {{"--name", "a/b", in, out}, 1, "", "cannot be used as the name"},
     };
     for (const Case& c : cases) {
         const ProgramResult result = runProgram(MARROWIND_COMBINE_PROGRAM, c.arguments);
-        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-        if (c.arguments == std::vector<std::string>{"--help"})
-            EXPECT_NE(result.out.find("usage: marrowind-combine"), std::string::npos);
+        const std::string shown = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << shown << result.err;
+        const bool help = c.arguments == std::vector<std::string>{"--help"} ||
+                          c.arguments == std::vector<std::string>{"-h"};
+        if (help)
+            EXPECT_NE(result.out.find("usage: marrowind-combine"), std::string::npos) << shown;
         else
-            EXPECT_EQ(result.out, c.out);
-        EXPECT_NE(result.err.find(c.errPiece), std::string::npos) << result.err;
+            EXPECT_EQ(result.out, c.out) << shown;
+        EXPECT_NE(result.err.find(c.errPiece), std::string::npos) << shown << result.err;
+        // A usage error is one line about the problem and one pointing to --help: never the
+        // whole help.
+        if (c.exitCode == 2) {
+            const size_t lineEnd = result.err.find('\n');
+            EXPECT_TRUE(result.err.starts_with("marrowind-combine: ")) << shown << result.err;
+            EXPECT_EQ(result.err.substr(lineEnd + 1), "Try '--help'.\n") << shown << result.err;
+        }
     }
     EXPECT_EQ(readFile(dir / "out" / "OutputFile.txt"), "h\n1\nh\n2\n");
     EXPECT_EQ(readFile(dir / "out" / "Both.csv"), "a.csv,h\na.csv,1\nb.csv,2\n");
+    EXPECT_EQ(readFile(dir / "out" / "Joined.csv"), "h\n1\nh\n2\n");
+}
+
+// An unknown option is named exactly as it was given, on a line of its own.
+TEST(CombineCommandLine, UnknownOptionLine)
+{
+    const ProgramResult result = runProgram(MARROWIND_COMBINE_PROGRAM, {"--bogus", "in", "out"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "marrowind-combine: unknown option --bogus\nTry '--help'.\n");
+}
+
+// Folder and file names reach the job byte for byte, in any encoding or none, given apart or
+// joined with "=".
+TEST(CombineCommandLine, NamesAreTakenByteForByte)
+{
+    TempDir dir;
+    const std::string latin1Folder = "in-\xE9t\xE9";     // not UTF-8
+    const std::string utf8Name = "R\xC3\xA9sum\xC3\xA9"; // "Résumé"
+    fs::create_directory(dir / latin1Folder);
+    writeFile(dir / latin1Folder / "a.txt", "a\n");
+    for (const std::vector<std::string>& nameArguments :
+         {std::vector<std::string>{"--name", utf8Name},
+          std::vector<std::string>{"--name=\xFF" + utf8Name}}) {
+        std::vector<std::string> arguments = nameArguments;
+        arguments.insert(arguments.end(), {(dir / latin1Folder).string(), dir.path().string()});
+        const ProgramResult result = runProgram(MARROWIND_COMBINE_PROGRAM, arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, "1 files checked and combined.\n");
+    }
+    EXPECT_EQ(readFile(dir / (utf8Name + ".txt")), "a\n");
+    EXPECT_EQ(readFile(dir / ("\xFF" + utf8Name + ".txt")), "a\n");
 }
 
 // The job walks the folder in the order of the user's collation locale (LC_ALL, LC_COLLATE,
