@@ -6,8 +6,8 @@
 
 App::App(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // No display name: Qt would append it to every window title, and the titles are exact.
     setApplicationName(QStringLiteral("Marrowind"));
-    setApplicationDisplayName(QStringLiteral("Marrowind"));
     setApplicationVersion(QStringLiteral(MARROWIND_VERSION));
     MenuBar1::instance();
     setWindowIcon(applicationIcon());                     // every window and dialog shows it

@@ -6,11 +6,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The last line is for the tests of the installation and the Debian package: validators for
+# The third line is for the tests of the installation and the Debian package: validators for
 # the menu entry and the metainfo, man for the manual pages, and what cpack and lintian need.
+# The last one is for the test that reads the window titles from a virtual display.
 bash scripts/install-packages.sh g++ cmake ninja-build qt6-base-dev libpugixml-dev \
     libgtest-dev libgmock-dev librsvg2-bin fonts-dejavu-core \
-    desktop-file-utils appstream man-db dpkg-dev file lintian
+    desktop-file-utils appstream man-db dpkg-dev file lintian \
+    xvfb xauth x11-utils xdotool
 
 build=${MARROWIND_BUILD_DIR:-build}
 # shellcheck disable=SC2086 # the extra arguments are meant to be split

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The titles the window system shows (_NET_WM_NAME), read from the real program's windows on a
+# virtual display (Xvfb): the main window, the About window, the job's progress window, both
+# folder dialogs and, in the store edition (on its fifth launch), the review prompt. Qt adds
+# the application's display name to a title when one is set, so windowTitle() alone would not
+# show what the user sees.
+#
+#   window_titles_test.sh PROGRAM direct|store
+set -euo pipefail
+
+if [ -z "${MARROWIND_ON_XVFB:-}" ]; then
+    MARROWIND_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" "$@"
+fi
+program=$1 edition=$2
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "window_titles_test: $*" >&2
+    echo "titles shown: $(titles | paste -sd '|')" >&2
+    exit 1
+}
+
+# The program's last session, so that "Reload Last Session" sets both folders, and a launch
+# count that makes this the store edition's fifth launch.
+mkdir -p "$work/data/Marrowind" "$work/in" "$work/out" "$work/slow"
+printf 'a\n' >"$work/in/a.txt"
+printf 'b\n' >"$work/in/b.txt"
+encoded() { printf '%s' "$1" | base64 -w0; }
+cat >"$work/data/Marrowind/settings.xml" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<xmldict version="1.1">
+<key>sourceFolder</key><file>$(encoded "$work/in")</file>
+<key>outputFolder</key><file>$(encoded "$work/out")</file>
+<key>targetFilename</key><string>Joined</string>
+<key>open_counter</key><integer>4</integer>
+</xmldict>
+EOF
+# A cat that starts late, so that the job lasts long enough to show its progress window.
+printf '#!/bin/sh\nsleep 3\nexec /bin/cat "$@"\n' >"$work/slow/cat"
+chmod +x "$work/slow/cat"
+
+PATH="$work/slow:$PATH" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work" "$program" &
+pid=$!
+
+# The _NET_WM_NAME of every window of the program that is on screen, one a line.
+titles() {
+    local window
+    for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        xprop -id "$window" _NET_WM_NAME |
+            sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+    done
+}
+
+# The window whose title is exactly $1, once it is on screen (waits up to 15 s).
+window_titled() {
+    local window
+    for _ in $(seq 75); do
+        for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+            if [ "$(xprop -id "$window" _NET_WM_NAME)" = "_NET_WM_NAME(UTF8_STRING) = \"$1\"" ]
+            then
+                echo "$window"
+                return 0
+            fi
+        done
+        sleep 0.2
+    done
+    fail "no window titled exactly \"$1\""
+}
+
+gone() {
+    for _ in $(seq 75); do
+        titles | grep -qxF "$1" || return 0
+        sleep 0.2
+    done
+    fail "\"$1\" stayed on screen"
+}
+
+# A click at x, y of a window's content area (the main window's lies below its menu bar).
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+press_escape() {
+    xdotool windowfocus --sync "$1" key Escape
+}
+
+main=$(window_titled Marrowind)
+menu=$(($(xwininfo -id "$main" | awk '/Height:/ {print $2}') - 542))
+
+if [ "$edition" = store ]; then
+    review=$(window_titled 'Thanks!')
+    click "$review" 600 346 # "Okay!"
+    gone 'Thanks!'
+fi
+
+click "$main" 375 $((menu + 20)) # "?"
+about=$(window_titled 'About Marrowind...')
+click "$about" 681 336 # "Okay!"
+gone 'About Marrowind...'
+
+click "$main" 314 $((menu + 433)) # "Reload Last Session"
+click "$main" 175 $((menu + 286)) # "Combine Files"
+progress=$(window_titled 'Combining Files')
+press_escape "$progress" # Cancel
+gone 'Combining Files'
+
+click "$main" 176 $((menu + 61)) # "Select Input Folder"
+dialog=$(window_titled 'Select Input Folder')
+press_escape "$dialog"
+gone 'Select Input Folder'
+
+click "$main" 175 $((menu + 133)) # "Select Output Folder"
+dialog=$(window_titled 'Select Output Folder')
+press_escape "$dialog"
+gone 'Select Output Folder'
+
+# The main window's title never changed.
+[ "$(xprop -id "$main" _NET_WM_NAME)" = '_NET_WM_NAME(UTF8_STRING) = "Marrowind"' ] ||
+    fail "the main window's title changed"
+echo "window_titles_test: every title exact"
