@@ -2,10 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QOperatingSystemVersion>
-#include <QPointer>
 
 namespace {
 
@@ -53,6 +53,45 @@ MenuBar1::MenuBar1()
     connect(
         addNamedItem(edit, "EditSelectAll", tr("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A)),
         &QAction::triggered, [] { onFocusedField(&QLineEdit::selectAll); });
+
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* focused) { followFocus(focused); });
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &MenuBar1::updateEditItems);
+    followFocus(QApplication::focusWidget());
+}
+
+void MenuBar1::followFocus(QWidget* focused)
+{
+    if (m_field)
+        disconnect(m_field, nullptr, this, nullptr);
+    m_field = qobject_cast<QLineEdit*>(focused);
+    if (m_field) {
+        // Typing, undoing and pasting change the text, and with it what Undo can do.
+        connect(m_field, &QLineEdit::textChanged, this, &MenuBar1::updateEditItems);
+        connect(m_field, &QLineEdit::selectionChanged, this, &MenuBar1::updateEditItems);
+    }
+    updateEditItems();
+}
+
+void MenuBar1::holdEditItems(bool held)
+{
+    m_editItemsHeld = held;
+    updateEditItems();
+}
+
+void MenuBar1::updateEditItems()
+{
+    const QLineEdit* field = m_editItemsHeld ? nullptr : m_field.data();
+    const bool selection = field != nullptr && field->hasSelectedText();
+    const auto enable = [this](const char* name, bool enabled) {
+        findChild<QAction*>(QString::fromLatin1(name))->setEnabled(enabled);
+    };
+    enable("EditUndo", field != nullptr && field->isUndoAvailable());
+    enable("EditCut", selection);
+    enable("EditCopy", selection);
+    enable("EditPaste", field != nullptr && !QApplication::clipboard()->text().isEmpty());
+    enable("EditClear", selection);
+    enable("EditSelectAll", field != nullptr && !field->text().isEmpty());
 }
 
 QMenu* MenuBar1::addNamedMenu(const char* name, const QString& text)

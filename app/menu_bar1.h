@@ -2,12 +2,17 @@
 
 #include <QMenuBar>
 
+#include <QPointer>
+
 class QAction;
+class QLineEdit;
 class QMenu;
 
 // The program's one menu bar: File (About, Quit) and Edit (the standard editing commands).
 // Menus and items carry their names as objectName. The Edit commands act on the text field
-// that has the focus.
+// that has the focus, and each is enabled only while it can: Undo while the field can undo,
+// Cut, Copy and Delete while it has a selection, Paste while the clipboard holds text, Select
+// All while the field holds text. With no text field in focus all are disabled.
 class MenuBar1 : public QMenuBar
 {
     Q_OBJECT
@@ -25,9 +30,18 @@ public:
     // holds them.
     void hideFileMenu();
 
+    // While held (a job runs), every Edit item is disabled whatever has the focus; once
+    // released they follow the focused field again.
+    void holdEditItems(bool held);
+
 private:
     MenuBar1();
+    void followFocus(QWidget* focused);
+    void updateEditItems();
     QMenu* addNamedMenu(const char* name, const QString& text);
     QAction* addNamedItem(QMenu* menu, const char* name, const QString& text,
                           const QKeySequence& shortcut);
+
+    QPointer<QLineEdit> m_field; // the text field in focus, if any
+    bool m_editItemsHeld = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/termination.h"
 #include "platform/text.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 #include <optional>
@@ -15,41 +16,45 @@
 namespace {
 
 // Messages of the combine job.
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("combineFiles", text);
+}
+
 QString fileAccessError(int errorCode)
 {
-    return QStringLiteral("File Access Error. Contact us. the errors are output: ") +
-           QString::number(errorCode);
+    return tr("File Access Error. Contact us. the errors are output: %1").arg(errorCode);
 }
 QString unusableName(const std::string& outputName)
 {
     // A NUL is shown as the symbol for it, so the name shows whole.
     QString shown = QString::fromUtf8(outputName.data(), qsizetype(outputName.size()));
     shown.replace(QChar(0), QChar(0x2400));
-    return QStringLiteral("\u201C%1\u201D cannot be used as the name of the output file. "
-                          "Please choose a name without \u201C/\u201D or NUL characters.")
+    return tr("\u201C%1\u201D cannot be used as the name of the output file. "
+              "Please choose a name without \u201C/\u201D or NUL characters.")
         .arg(shown);
 }
 QString missingOutputFolder(const FolderItem& folder)
 {
     if (folder.isNil())
-        return QStringLiteral("Please select an output folder first.");
-    return QStringLiteral("The output folder \u201C%1\u201D cannot be found. "
-                          "Please select the output folder again.")
+        return tr("Please select an output folder first.");
+    return tr("The output folder \u201C%1\u201D cannot be found. "
+              "Please select the output folder again.")
         .arg(QString::fromUtf8(folder.path().string()));
 }
 QString notAFolder(const FolderItem& folder)
 {
-    return QStringLiteral("\u201C%1\u201D is not a folder. Please select another output folder.")
+    return tr("\u201C%1\u201D is not a folder. Please select another output folder.")
         .arg(QString::fromUtf8(folder.path().string()));
 }
 QString cannotWrite(const FolderItem& file, const std::string& reason)
 {
-    return QStringLiteral("The output file \u201C%1\u201D cannot be written: %2.")
+    return tr("The output file \u201C%1\u201D cannot be written: %2.")
         .arg(QString::fromUtf8(file.path().string()), QString::fromUtf8(reason));
 }
 QString cannotStartShell(const IOException& failure)
 {
-    return QStringLiteral("File Access Error. No files were combined: %1.")
+    return tr("File Access Error. No files were combined: %1.")
         .arg(QString::fromUtf8(failure.what()));
 }
 

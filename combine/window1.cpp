@@ -59,7 +59,7 @@ QString nameOf(const FolderItem& folder)
 FolderItem chooseFolder(const QString& title, const QString& prompt, const QString& key)
 {
     SelectFolderDialog dialog;
-    dialog.ActionButtonCaption = QStringLiteral("Select");
+    dialog.ActionButtonCaption = Window1::tr("Select");
     dialog.Title = title;
     dialog.PromptText = prompt;
     const FolderItem stored = XMLPreferences::GetPrefFolderItem(key, FolderItem());
@@ -78,9 +78,9 @@ public:
         : m_dialog(window), m_cancelRequested(cancelRequested)
     {
         m_dialog.setObjectName(QStringLiteral("JobProgress"));
-        m_dialog.setWindowTitle(QObject::tr("Combining Files"));
+        m_dialog.setWindowTitle(Window1::tr("Combining Files"));
         m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setCancelButtonText(QObject::tr("Cancel"));
+        m_dialog.setCancelButtonText(Window1::tr("Cancel"));
         m_dialog.setMinimumDuration(500);
         m_dialog.setAutoReset(false);
         m_dialog.setAutoClose(false);
@@ -99,7 +99,7 @@ public:
         }
         shown = m_dialog.fontMetrics().elidedText(shown, Qt::ElideMiddle, 340);
         m_dialog.setMaximum(total);
-        m_dialog.setLabelText(QObject::tr("Combining file %1 of %2").arg(number).arg(total) +
+        m_dialog.setLabelText(Window1::tr("Combining file %1 of %2").arg(number).arg(total) +
                               QLatin1Char('\n') + shown);
         m_dialog.setValue(number - 1);
     }
@@ -135,7 +135,7 @@ Window1::Window1()
 void Window1::Layout()
 {
     setMenuBar(MenuBar1::instance());
-    setWindowTitle(QStringLiteral("Marrowind"));
+    setWindowTitle(tr("Marrowind"));
     // A document window that can be minimised and closed, never resized, zoomed or made
     // full screen.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -152,42 +152,44 @@ void Window1::CreateControls()
 {
     QWidget* c = centralWidget();
     addLabel(c, "StaticText1", 14, 5, 329, 31,
-             QStringLiteral(
-                 "Combine multiple .txt or .csv files into a single file, in four easy steps:"),
+             tr("Combine multiple .txt or .csv files into a single file, in four easy steps:"),
              true);
-    addLabel(c, "StaticText2", 14, 51, 77, 20, QStringLiteral("Step 1:"));
-    addPushButton(c, "PushButton1", 80, 51, 192, 20, QStringLiteral("Select Input Folder"));
-    addPushButton(c, "PushButton2", 79, 123, 192, 20, QStringLiteral("Select Output Folder"));
-    addLabel(c, "StaticText3", 14, 123, 77, 20, QStringLiteral("Step 2:"));
-    addLabel(c, "StaticText4", 14, 192, 54, 20, QStringLiteral("Step 3:"));
+    addLabel(c, "StaticText2", 14, 51, 77, 20, tr("Step 1:"));
+    addPushButton(c, "PushButton1", 80, 51, 192, 20, tr("Select Input Folder"));
+    addPushButton(c, "PushButton2", 79, 123, 192, 20, tr("Select Output Folder"));
+    addLabel(c, "StaticText3", 14, 123, 77, 20, tr("Step 2:"));
+    addLabel(c, "StaticText4", 14, 192, 54, 20, tr("Step 3:"));
     auto* name = addControl<QLineEdit>(c, "TextField1", 80, 211, 144, 22);
-    name->setText(QStringLiteral("OutputFile"));
+    name->setText(tr("OutputFile"));
     name->setFocusPolicy(Qt::StrongFocus);
-    addLabel(c, "StaticText5", 14, 276, 77, 20, QStringLiteral("Step 4:"));
-    addPushButton(c, "PushButton3", 80, 276, 191, 20, QStringLiteral("Combine Files"))
-        ->setEnabled(false);
+    name->setAccessibleName(tr("Output file name"));
+    addLabel(c, "StaticText5", 14, 276, 77, 20, tr("Step 4:"));
+    addPushButton(c, "PushButton3", 80, 276, 191, 20, tr("Combine Files"))->setEnabled(false);
     setTextColor(addLabel(c, "steptext", 80, 82, 302, 20), kStatusGreen);
     setTextColor(addLabel(c, "steptext1", 80, 155, 302, 20), kStatusGreen);
     setTextColor(addLabel(c, "steptext11", 79, 241, 303, 20), kStatusGreen);
     setTextColor(addLabel(c, "steptext111", 80, 308, 302, 20), kStatusGreen);
-    addLabel(c, "StaticText6", 80, 190, 205, 20, QStringLiteral("Choose Filename for Output:"));
+    addLabel(c, "StaticText6", 80, 190, 205, 20, tr("Choose Filename for Output:"));
     setTextColor(addLabel(c, "mode_status", 80, 336, 302, 59, QString(), true), kResultTeal);
-    setBold(addLabel(c, "StaticText7", 14, 427, 281, 17, QStringLiteral("Options"), true));
+    setBold(addLabel(c, "StaticText7", 14, 427, 281, 17, tr("Options"), true));
     addCheckBox(c, "skip_header", 14, 456, 368, 21,
-                QStringLiteral("Skip first line (Header row) in all files except first."));
+                tr("Skip first line (Header row) in all files except first."));
     auto* separator = addControl<QFrame>(c, "Separator1", 14, 407, 374, 8);
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
     separator->setFocusPolicy(Qt::NoFocus);
     auto* extension = addControl<QComboBox>(c, "PopupMenu1", 236, 211, 79, 20);
+    // The combine job compares the chosen row with these very texts: they are not translated.
     extension->addItems({QStringLiteral(".txt"), QStringLiteral(".csv")});
     extension->setCurrentIndex(0);
     extension->setFocusPolicy(Qt::StrongFocus);
-    addBevelButton(c, "BevelButton1", 247, 422, 135, 22, QStringLiteral("Reload Last Session"));
+    extension->setAccessibleName(tr("Output file type"));
+    addBevelButton(c, "BevelButton1", 247, 422, 135, 22, tr("Reload Last Session"));
     addCheckBox(c, "add_filename", 14, 481, 368, 26,
-                QStringLiteral("Add Input Filename to each row in output file."));
-    addBevelButton(c, "BevelButton2", 362, 8, 26, 24, QStringLiteral("?"));
-    addLabel(c, "StaticText51", 14, 333, 77, 20, QStringLiteral("Result:"));
+                tr("Add Input Filename to each row in output file."));
+    addBevelButton(c, "BevelButton2", 362, 8, 26, 24, tr("?"))
+        ->setAccessibleName(tr("About Marrowind"));
+    addLabel(c, "StaticText51", 14, 333, 77, 20, tr("Result:"));
     addLabel(c, "review_link", 297, 519, 100, 20);
 
     // Keyboard focus follows the build order among the controls that take it.
@@ -404,26 +406,24 @@ void Window1::Event_Open()
 void Window1::PushButton1_Action()
 {
     // Cancelling leaves no input folder chosen, even when one was chosen before.
-    sourceFolder = chooseFolder(QStringLiteral("Select Input Folder"),
-                                QStringLiteral("Select a folder containing files to combine."),
-                                QStringLiteral("sourceFolder"));
+    sourceFolder =
+        chooseFolder(tr("Select Input Folder"), tr("Select a folder containing files to combine."),
+                     QStringLiteral("sourceFolder"));
     checkSourceFolder();
 }
 
 void Window1::PushButton2_Action()
 {
-    outputFolder =
-        chooseFolder(QStringLiteral("Select Output Folder"),
-                     QStringLiteral("Select a folder where your output file will appear."),
-                     QStringLiteral("outputFolder"));
+    outputFolder = chooseFolder(tr("Select Output Folder"),
+                                tr("Select a folder where your output file will appear."),
+                                QStringLiteral("outputFolder"));
     checkOutputFolder();
 }
 
 void Window1::TextField1_LostFocus()
 {
     targetFilename = TextField1()->text();
-    steptext11()->setText(QStringLiteral("Output file is *") + targetFilename +
-                          QStringLiteral("*. "));
+    steptext11()->setText(tr("Output file is *%1*. ").arg(targetFilename));
     XMLPreferences::SetPrefString(QStringLiteral("targetFilename"), targetFilename);
     tarnwick::save_prefs();
 }
@@ -434,12 +434,11 @@ void Window1::PushButton3_Action()
     if (m_combining)
         return;
     targetFilename = TextField1()->text();
-    steptext11()->setText(QStringLiteral("Output file is *") + targetFilename +
-                          QStringLiteral("*. "));
+    steptext11()->setText(tr("Output file is *%1*. ").arg(targetFilename));
     XMLPreferences::SetPrefString(QStringLiteral("targetFilename"), targetFilename);
     tarnwick::save_prefs();
     if (sourceFolder.isNil() || outputFolder.isNil()) {
-        MsgBox(QStringLiteral("You must select input and output folders first!"));
+        MsgBox(tr("You must select input and output folders first!"));
         return;
     }
     const QString name = targetFilename;
@@ -467,9 +466,8 @@ void Window1::PushButton3_Action()
     }
     if (combined == -1)
         return; // the job has told the user; the result lines stay as they were
-    steptext111()->setText(QStringLiteral("We're done. ") + name + QStringLiteral(" created."));
-    mode_status()->setText(QString::number(combined) +
-                           QStringLiteral(" files checked and combined."));
+    steptext111()->setText(tr("We're done. %1 created.").arg(name));
+    mode_status()->setText(tr("%1 files checked and combined.").arg(combined));
 }
 
 void Window1::holdStill()
@@ -482,12 +480,9 @@ void Window1::holdStill()
         control->setEnabled(false);
     }
     m_heldItems.clear();
-    for (QAction* item :
-         std::initializer_list<QAction*>{About(), EditUndo(), EditCut(), EditCopy(), EditPaste(),
-                                         EditClear(), EditSelectAll()}) {
-        m_heldItems.append({item, item->isEnabled()});
-        item->setEnabled(false);
-    }
+    m_heldItems.append({About(), About()->isEnabled()});
+    About()->setEnabled(false);
+    MenuBar1::instance()->holdEditItems(true);
 }
 
 void Window1::release()
@@ -502,6 +497,7 @@ void Window1::release()
     }
     m_heldControls.clear();
     m_heldItems.clear();
+    MenuBar1::instance()->holdEditItems(false); // they follow the focused field again
 }
 
 void Window1::BevelButton1_Action()
@@ -510,8 +506,7 @@ void Window1::BevelButton1_Action()
     outputFolder = XMLPreferences::GetPrefFolderItem(QStringLiteral("outputFolder"), FolderItem());
     targetFilename = XMLPreferences::GetPrefString(QStringLiteral("targetFilename"), QString());
     TextField1()->setText(targetFilename);
-    steptext11()->setText(QStringLiteral("Output file is *") + targetFilename +
-                          QStringLiteral("*. "));
+    steptext11()->setText(tr("Output file is *%1*. ").arg(targetFilename));
     checkSourceFolder();
     checkOutputFolder();
     BevelButton1()->setVisible(false); // for the rest of the window's life
@@ -550,11 +545,10 @@ void Window1::Event_Close()
 void Window1::checkSourceFolder()
 {
     if (!sourceFolder.isNil()) {
-        steptext()->setText(QStringLiteral("The input folder is *") + nameOf(sourceFolder) +
-                            QStringLiteral("*."));
+        steptext()->setText(tr("The input folder is *%1*.").arg(nameOf(sourceFolder)));
         XMLPreferences::SetPrefFolderItem(QStringLiteral("sourceFolder"), sourceFolder);
     } else {
-        steptext()->setText(QStringLiteral("Please select an input folder!"));
+        steptext()->setText(tr("Please select an input folder!"));
     }
     enableCombineButton();
 }
@@ -562,11 +556,10 @@ void Window1::checkSourceFolder()
 void Window1::checkOutputFolder()
 {
     if (!outputFolder.isNil()) {
-        steptext1()->setText(QStringLiteral("The output folder is *") + nameOf(outputFolder) +
-                             QStringLiteral("*."));
+        steptext1()->setText(tr("The output folder is *%1*.").arg(nameOf(outputFolder)));
         XMLPreferences::SetPrefFolderItem(QStringLiteral("outputFolder"), outputFolder);
     } else {
-        steptext1()->setText(QStringLiteral("Please select a folder for output!"));
+        steptext1()->setText(tr("Please select a folder for output!"));
     }
     enableCombineButton();
 }

@@ -53,7 +53,7 @@ HelpAbout::HelpAbout()
 void HelpAbout::Layout()
 {
     setObjectName(QStringLiteral("HelpAbout"));
-    setWindowTitle(QStringLiteral("About AppName..."));
+    setWindowTitle(tr("About AppName..."));
     // A movable modal window: it keeps the program's other windows from input while shown,
     // yet Show returns at once. It can be minimised and closed, not resized or zoomed.
     setWindowModality(Qt::ApplicationModal);
@@ -69,41 +69,37 @@ void HelpAbout::CreateControls()
     auto* picture = addControl<QLabel>(this, "ImageWell1", 39, 15, 160, 160);
     picture->setPixmap(marrowindaboutwindowicon());
     picture->setAlignment(Qt::AlignCenter);
-    setBold(addLabel(this, "app_title", 28, 182, 182, 20, QStringLiteral("AppName"), false,
-                     Qt::AlignHCenter));
-    setTextColor(addLabel(this, "StaticText2", 28, 208, 182, 22,
-                          QStringLiteral("Made with care by tarnwick."), true, Qt::AlignHCenter),
+    setBold(addLabel(this, "app_title", 28, 182, 182, 20, tr("AppName"), false, Qt::AlignHCenter));
+    setTextColor(addLabel(this, "StaticText2", 28, 208, 182, 22, tr("Made with care by tarnwick."),
+                          true, Qt::AlignHCenter),
                  kGrey);
-    addLabel(this, "how_text", 258, 43, 426, 91, QStringLiteral("How it works."), true);
-    QLabel* heading =
-        addLabel(this, "StaticText4", 258, 20, 141, 20, QStringLiteral("How it Works"));
+    addLabel(this, "how_text", 258, 43, 426, 91, tr("How it works."), true);
+    QLabel* heading = addLabel(this, "StaticText4", 258, 20, 141, 20, tr("How it Works"));
     setBold(heading);
     setTextColor(heading, kDarkGrey);
-    setTextColor(addLabel(this, "StaticText5", 28, 232, 182, 22,
-                          QStringLiteral("\u00A9 2026 tarnwick"), true, Qt::AlignHCenter),
+    setTextColor(addLabel(this, "StaticText5", 28, 232, 182, 22, tr("\u00A9 2026 tarnwick"), true,
+                          Qt::AlignHCenter),
                  kGrey);
     addLabel(this, "StaticText6", 258, 161, 314, 21,
-             QStringLiteral("Please send feedback and feature suggestions to:"));
-    setBold(addLabel(this, "StaticText7", 258, 139, 283, 20,
-                     QStringLiteral("Feedback / Questions / Comments")));
+             tr("Please send feedback and feature suggestions to:"));
+    setBold(
+        addLabel(this, "StaticText7", 258, 139, 283, 20, tr("Feedback / Questions / Comments")));
     addLinkLabel(this, "StaticText8", 561, 161, 153, 21, tarnwick::kContactAddress, kLinkBlue);
-    addLabel(this, "StaticText9", 258, 186, 103, 21, QStringLiteral("Learn more at:"));
+    addLabel(this, "StaticText9", 258, 186, 103, 21, tr("Learn more at:"));
     addLinkLabel(this, "StaticText10", 347, 186, 188, 21, tarnwick::kMakerWebSite, kLinkBlue);
     QLabel* thanks = addLabel(this, "StaticText11", 258, 325, 298, 20,
-                              QStringLiteral("Thank you for your kindness and support!"));
+                              tr("Thank you for your kindness and support!"));
     setBold(thanks);
     setTextColor(thanks, kThanksPurple);
-    addBevelButton(this, "BevelButton1", 654, 325, 54, 22, QStringLiteral("Okay!"));
-    QLabel* mailingList =
-        addLabel(this, "StaticText91", 258, 223, 443, 45,
-                 QStringLiteral(
-                     "Join our mailing list for product updates and private betas of new products"),
-                 true);
+    addBevelButton(this, "BevelButton1", 654, 325, 54, 22, tr("Okay!"));
+    QLabel* mailingList = addLabel(
+        this, "StaticText91", 258, 223, 443, 45,
+        tr("Join our mailing list for product updates and private betas of new products"), true);
     // Inside its parent label, at the same place in the window (283, 237).
     addLinkLabel(mailingList, "StaticText101", 283 - 258, 237 - 223, 188, 21,
-                 QStringLiteral("Join Mailing List"), kLinkBlue);
+                 tr("Join Mailing List"), kLinkBlue);
     addLinkLabel(this, "help_review_link", 258, 280, 333, 21,
-                 QStringLiteral("Review AppName on the Mac App Store"), kLinkBlue, Qt::AlignLeft);
+                 tr("Review AppName on the Mac App Store"), kLinkBlue, Qt::AlignLeft);
 
     for (QLabel* link : {StaticText8(), StaticText10(), StaticText101(), help_review_link()})
         link->installEventFilter(this);
@@ -244,10 +240,9 @@ bool HelpAbout::help_review_link_MouseDown()
 void HelpAbout::Event_Open()
 {
     app_title()->setText(tarnwick::appname);
-    setWindowTitle(QStringLiteral("About ") + tarnwick::appname + QStringLiteral("..."));
-    help_review_link()->setText(QStringLiteral("Review ") + tarnwick::appname +
-                                QStringLiteral(" on the Mac App Store"));
+    setWindowTitle(tr("About %1...").arg(tarnwick::appname));
+    help_review_link()->setText(tr("Review %1 on the Mac App Store").arg(tarnwick::appname));
     shrinkToFit(help_review_link());
-    how_text()->setText(QStringLiteral(
-        "Marrowind makes it easy to combine many text/csv files into a single file."));
+    how_text()->setText(
+        tr("Marrowind makes it easy to combine many text/csv files into a single file."));
 }

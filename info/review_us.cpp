@@ -12,16 +12,15 @@ const QColor kLinkLightBlue(0x00, 0x80, 0xFF);
 
 QString message()
 {
-    return QStringLiteral("We strive for 5 star reviews and happy customers, so would you mind "
-                          "taking the time to review our app on the Mac App Store? We'd "
-                          "sincerely appreciate it!  Support from users like you means we can "
-                          "continue making great products.\n\n"
-                          "Also, sign up for our mailing list, and be notified of product "
-                          "updates and betas.\n\n"
-                          "Finally, feel free to email us at ") +
-           tarnwick::kContactAddress +
-           QStringLiteral(".\n\n"
-                          "Thanks again! We won't bug you anymore. :)");
+    return ReviewUs::tr("We strive for 5 star reviews and happy customers, so would you mind "
+                        "taking the time to review our app on the Mac App Store? We'd "
+                        "sincerely appreciate it!  Support from users like you means we can "
+                        "continue making great products.\n\n"
+                        "Also, sign up for our mailing list, and be notified of product "
+                        "updates and betas.\n\n"
+                        "Finally, feel free to email us at %1.\n\n"
+                        "Thanks again! We won't bug you anymore. :)")
+        .arg(tarnwick::kContactAddress);
 }
 
 } // namespace
@@ -46,7 +45,7 @@ ReviewUs::ReviewUs()
 void ReviewUs::Layout()
 {
     setObjectName(QStringLiteral("ReviewUs"));
-    setWindowTitle(QStringLiteral("Thanks!"));
+    setWindowTitle(tr("Thanks!"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
@@ -58,18 +57,17 @@ void ReviewUs::Layout()
 
 void ReviewUs::CreateControls()
 {
-    setTextSize(
-        addLabel(this, "pleasereview", 20, 21, 612, 44, QStringLiteral("Please Review"), true), 36);
+    setTextSize(addLabel(this, "pleasereview", 20, 21, 612, 44, tr("Please Review"), true), 36);
     QLabel* text = addLabel(this, "Label3", 20, 79, 612, 165, message(), true);
     setTextSize(text, 14);
     text->setEnabled(false); // drawn dimmed
-    setTextSize(addLinkLabel(this, "Label4", 166, 256, 321, 38,
-                             QStringLiteral("Review on Mac App Store"), kLinkLightBlue),
-                18);
-    setTextSize(addLinkLabel(this, "Label5", 197, 293, 259, 40, QStringLiteral("Join Mailing List"),
+    setTextSize(addLinkLabel(this, "Label4", 166, 256, 321, 38, tr("Review on Mac App Store"),
                              kLinkLightBlue),
                 18);
-    addBevelButton(this, "BevelButton1", 572, 335, 60, 22, QStringLiteral("Okay!"));
+    setTextSize(
+        addLinkLabel(this, "Label5", 197, 293, 259, 40, tr("Join Mailing List"), kLinkLightBlue),
+        18);
+    addBevelButton(this, "BevelButton1", 572, 335, 60, 22, tr("Okay!"));
 
     Label4()->installEventFilter(this);
     Label5()->installEventFilter(this);
@@ -125,7 +123,6 @@ void ReviewUs::BevelButton1_Action()
 
 void ReviewUs::Event_Open()
 {
-    pleasereview()->setText(QStringLiteral("Please Review ") + tarnwick::appname +
-                            QLatin1Char('!'));
+    pleasereview()->setText(tr("Please Review %1!").arg(tarnwick::appname));
     shrinkToFit(pleasereview());
 }

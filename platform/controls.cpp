@@ -48,6 +48,7 @@ QLabel* addLabel(QWidget* parent, const char* name, int left, int top, int width
     label->setWordWrap(multiline);
     label->setAlignment(horizontal | (multiline ? Qt::AlignTop : Qt::AlignVCenter));
     label->setFocusPolicy(Qt::NoFocus);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     setTextColor(label, Qt::black);
     return label;
 }
@@ -56,6 +57,10 @@ QLabel* addLinkLabel(QWidget* parent, const char* name, int left, int top, int w
                      const QString& text, const QColor& color, Qt::Alignment horizontal)
 {
     QLabel* label = addLabel(parent, name, left, top, width, height, text, false, horizontal);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    // A label that passes clicks through hides the links inside it too.
+    if (auto* holder = qobject_cast<QLabel*>(parent))
+        holder->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     QFont font = label->font();
     font.setBold(true);
     font.setUnderline(true);

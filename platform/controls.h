@@ -29,7 +29,8 @@ void setTextSize(QWidget* control, int size);
 void shrinkToFit(QLabel* label);
 
 // A label: black text, single-line and vertically centred unless multiline (then wrapped and
-// from the top); it never takes the focus.
+// from the top). It never takes the focus, nor a click: a press on a label that lies over a
+// control reaches the control.
 QLabel* addLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
                  const QString& text = {}, bool multiline = false,
                  Qt::Alignment horizontal = Qt::AlignLeft);

@@ -433,7 +433,9 @@ const std::vector<MenuItemRow> kEditItems = {
 
 #undef ITEM
 
-void expectItems(const Window1* window, const QMenu* menu, const std::vector<MenuItemRow>& rows)
+// enabled: whether the items (not the separators) are enabled.
+void expectItems(const Window1* window, const QMenu* menu, const std::vector<MenuItemRow>& rows,
+                 bool enabled)
 {
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), qsizetype(rows.size()));
@@ -448,7 +450,9 @@ void expectItems(const Window1* window, const QMenu* menu, const std::vector<Men
             EXPECT_EQ(action->text(), QString::fromUtf8(row.text));
         }
         EXPECT_EQ(action->shortcut(), row.shortcut) << action->shortcut().toString().toStdString();
-        EXPECT_TRUE(action->isEnabled());
+        if (row.text != nullptr) {
+            EXPECT_EQ(action->isEnabled(), enabled);
+        }
         EXPECT_TRUE(action->isVisible());
         if (row.role != QAction::TextHeuristicRole) {
             EXPECT_EQ(action->menuRole(), row.role);
@@ -478,11 +482,12 @@ TEST_F(MainWindowTest, MenuBarHoldsFileAndEditMenus)
 
     {
         SCOPED_TRACE("File");
-        expectItems(window, window->FileMenu(), kFileItems);
+        expectItems(window, window->FileMenu(), kFileItems, true);
     }
     {
         SCOPED_TRACE("Edit");
-        expectItems(window, window->EditMenu(), kEditItems);
+        // No text field has the focus yet: nothing to edit.
+        expectItems(window, window->EditMenu(), kEditItems, false);
     }
 }
 
@@ -590,17 +595,127 @@ TEST_F(MainWindowTest, EditCommandsActOnTheFocusedNameField)
         EXPECT_EQ(QApplication::focusWidget(), name);
     }
 
-    // Delete without a selection removes the character after the cursor.
+    // Delete without a selection is disabled and does nothing.
     name->setText(QStringLiteral("abc"));
     name->setCursorPosition(1);
     window->EditClear()->trigger();
-    EXPECT_EQ(name->text(), QStringLiteral("ac"));
+    EXPECT_EQ(name->text(), QStringLiteral("abc"));
 
     // With the focus elsewhere the field is left alone.
     window->PushButton1()->setFocus(Qt::OtherFocusReason);
     window->EditSelectAll()->trigger();
     window->EditCut()->trigger();
-    EXPECT_EQ(name->text(), QStringLiteral("ac"));
+    EXPECT_EQ(name->text(), QStringLiteral("abc"));
+}
+
+// Which Edit items are enabled, in menu order, as a string: "U" Undo, "T" Cut, "C" Copy,
+// "P" Paste, "D" Delete, "A" Select All, "-" for each disabled one.
+std::string enabledEditItems(const Window1* window)
+{
+    std::string shown;
+    const std::pair<QAction*, char> items[] = {
+        {window->EditUndo(), 'U'},  {window->EditCut(), 'T'},   {window->EditCopy(), 'C'},
+        {window->EditPaste(), 'P'}, {window->EditClear(), 'D'}, {window->EditSelectAll(), 'A'}};
+    for (const auto& [item, letter] : items)
+        shown += item->isEnabled() ? letter : '-';
+    return shown;
+}
+
+// Each Edit item is enabled exactly while it can act on the focused text field.
+TEST_F(MainWindowTest, EditItemsFollowTheFocusedField)
+{
+    ASSERT_TRUE(showActive());
+    QLineEdit* name = window->TextField1();
+    QApplication::clipboard()->clear();
+
+    struct Step
+    {
+        const char* label;
+        std::function<void()> act;
+        const char* enabled;
+    };
+    const std::vector<Step> steps = {
+        {"focus on a button", [&] { window->PushButton1()->setFocus(Qt::OtherFocusReason); },
+         "------"},
+        {"focus in the field, nothing done yet", [&] { name->setFocus(Qt::OtherFocusReason); },
+         "-----A"},
+        {"text selected", [&] { name->selectAll(); }, "-TC-DA"},
+        {"text on the clipboard", [&] { QApplication::clipboard()->setText("x"); }, "-TCPDA"},
+        {"typed over the selection", [&] { QTest::keyClicks(name, "Q"); }, "U--P-A"},
+        {"undone: the text and its selection are back", [&] { window->EditUndo()->trigger(); },
+         "-TCPDA"},
+        {"emptied by hand", [&] { QTest::keyClick(name, Qt::Key_Backspace); }, "U--P--"},
+        {"clipboard emptied", [&] { QApplication::clipboard()->clear(); }, "U-----"},
+        {"focus on a check box", [&] { window->skip_header()->setFocus(Qt::OtherFocusReason); },
+         "------"},
+        {"back in the field, which still can undo", [&] { name->setFocus(Qt::OtherFocusReason); },
+         "U-----"},
+        {"text put in, which ends the undo history",
+         [&] { name->setText(QStringLiteral("Report")); }, "-----A"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.act();
+        EXPECT_EQ(enabledEditItems(window), step.enabled);
+    }
+}
+
+// --- Clicks and accessible names
+
+// Points just inside each edge and corner of a control, in its parent's coordinates.
+std::vector<QPoint> edgePoints(const QWidget* control)
+{
+    const QRect r = control->geometry();
+    return {r.topLeft(),
+            r.topRight(),
+            r.bottomLeft(),
+            r.bottomRight(),
+            r.center(),
+            {r.left(), r.center().y()},
+            {r.right(), r.center().y()},
+            {r.center().x(), r.top()},
+            {r.center().x(), r.bottom()}};
+}
+
+// A control takes every click on it, at its very edges too: no label in front of it (such as
+// "Step 2:", whose box covers the left 12 pixels of "Select Output Folder") catches one.
+TEST_F(MainWindowTest, LabelsNeverTakeAClickMeantForAControl)
+{
+    ASSERT_TRUE(showActive());
+    QWidget* content = window->centralWidget();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             window->PushButton1(), window->PushButton2(), window->TextField1(),
+             window->PushButton3(), window->skip_header(), window->PopupMenu1(),
+             window->BevelButton1(), window->add_filename(), window->BevelButton2()}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        for (const QPoint& point : edgePoints(control)) {
+            const QWidget* hit = content->childAt(point);
+            EXPECT_TRUE(hit == control || control->isAncestorOf(hit))
+                << point.x() << "," << point.y() << " reaches "
+                << (hit ? hit->objectName().toStdString() : "nothing");
+        }
+    }
+
+    // A real click, through the window system, on the left edge of "Select Output Folder",
+    // inside the box of "Step 2:".
+    const QPoint edge = window->PushButton2()->geometry().topLeft() + QPoint(2, 10);
+    ASSERT_TRUE(window->StaticText3()->geometry().contains(edge));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      content->mapTo(window, edge));
+    ASSERT_EQ(chooser.shown.size(), 1u);
+    EXPECT_EQ(chooser.shown.front().title, QStringLiteral("Select Output Folder"));
+}
+
+TEST_F(MainWindowTest, ControlsWithoutATextOfTheirOwnHaveAccessibleNames)
+{
+    EXPECT_EQ(window->TextField1()->accessibleName(), QStringLiteral("Output file name"));
+    EXPECT_EQ(window->BevelButton2()->accessibleName(), QStringLiteral("About Marrowind"));
+    EXPECT_EQ(window->PopupMenu1()->accessibleName(), QStringLiteral("Output file type"));
+    // The others are named by their own texts.
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             window->PushButton1(), window->PushButton2(), window->PushButton3(),
+             window->skip_header(), window->add_filename(), window->BevelButton1()})
+        EXPECT_TRUE(button->accessibleName().isEmpty()) << button->text().toStdString();
 }
 
 // --- Controller
