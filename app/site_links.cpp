@@ -5,7 +5,7 @@
 namespace tarnwick {
 
 const QString kMakerWebSite = QStringLiteral("http://www.tarnwick.example");
-const QString kContactAddress = QStringLiteral("support@tarnwick.example");
+const QString kContactAddress = QStringLiteral("hi@tarnwick.example");
 const QString kDevelopmentServer = QStringLiteral("http://localhost:8087");
 
 void open_url(const QString& action)

@@ -101,8 +101,11 @@ void HelpAbout::CreateControls()
     addLinkLabel(this, "help_review_link", 258, 280, 333, 21,
                  tr("Review AppName on the Mac App Store"), kLinkBlue, Qt::AlignLeft);
 
-    for (QLabel* link : {StaticText8(), StaticText10(), StaticText101(), help_review_link()})
+    // The links keep the system's text size: a box too narrow for its address grows instead.
+    for (QLabel* link : {StaticText8(), StaticText10(), StaticText101(), help_review_link()}) {
+        growToFit(link);
         link->installEventFilter(this);
+    }
     connect(BevelButton1(), &QToolButton::clicked, this, &HelpAbout::BevelButton1_Action);
 }
 
@@ -242,7 +245,7 @@ void HelpAbout::Event_Open()
     app_title()->setText(tarnwick::appname);
     setWindowTitle(tr("About %1...").arg(tarnwick::appname));
     help_review_link()->setText(tr("Review %1 on the Mac App Store").arg(tarnwick::appname));
-    shrinkToFit(help_review_link());
+    growToFit(help_review_link());
     how_text()->setText(
         tr("Marrowind makes it easy to combine many text/csv files into a single file."));
 }

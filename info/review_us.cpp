@@ -60,7 +60,8 @@ void ReviewUs::CreateControls()
     setTextSize(addLabel(this, "pleasereview", 20, 21, 612, 44, tr("Please Review"), true), 36);
     QLabel* text = addLabel(this, "Label3", 20, 79, 612, 165, message(), true);
     setTextSize(text, 14);
-    text->setEnabled(false); // drawn dimmed
+    text->setEnabled(false); // drawn dimmed, yet readable
+    keepDimmedTextReadable(text);
     setTextSize(addLinkLabel(this, "Label4", 166, 256, 321, 38, tr("Review on Mac App Store"),
                              kLinkLightBlue),
                 18);
@@ -68,6 +69,8 @@ void ReviewUs::CreateControls()
         addLinkLabel(this, "Label5", 197, 293, 259, 40, tr("Join Mailing List"), kLinkLightBlue),
         18);
     addBevelButton(this, "BevelButton1", 572, 335, 60, 22, tr("Okay!"));
+    for (QLabel* link : {Label4(), Label5()})
+        growToFit(link);
 
     Label4()->installEventFilter(this);
     Label5()->installEventFilter(this);

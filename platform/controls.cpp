@@ -1,16 +1,136 @@
 #include "platform/controls.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kTextContrast = 4.5;
+constexpr double kDimmedContrast = 3.0;
+const char* const kLayoutColor = "marrowindLayoutColor";
+const char* const kDimmedReadable = "marrowindDimmedReadable";
+
+double relativeLuminance(const QColor& color)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
+           0.0722 * linear(rgb.blueF());
+}
+
+// What shows behind a control: its parent's window colour (a label fills no background).
+QColor backgroundOf(const QWidget* control, QPalette::ColorGroup group)
+{
+    const QWidget* behind = control->parentWidget() ? control->parentWidget() : control;
+    return behind->palette().color(group, QPalette::Window);
+}
+
+void applyTextColors(QWidget* control)
+{
+    QPalette palette = control->palette();
+    const QVariant layoutColor = control->property(kLayoutColor);
+    if (layoutColor.isValid()) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor color = readableColor(layoutColor.value<QColor>(),
+                                               backgroundOf(control, group), kTextContrast);
+            palette.setColor(group, QPalette::WindowText, color);
+            palette.setColor(group, QPalette::ButtonText, color);
+        }
+    }
+    if (control->property(kDimmedReadable).toBool()) {
+        const QWidget* behind = control->parentWidget() ? control->parentWidget() : control;
+        const QColor dimmed = behind->palette().color(QPalette::Disabled, QPalette::WindowText);
+        palette.setColor(
+            QPalette::Disabled, QPalette::WindowText,
+            readableColor(dimmed, backgroundOf(control, QPalette::Disabled), kDimmedContrast));
+    }
+    control->setPalette(palette);
+}
+
+// Works the readable colours out again whenever a control's palette changes: the theme, or the
+// palette of the window the control is in. The colours it sets itself change the palette too;
+// those changes it lets pass.
+class TextColorFollower : public QObject
+{
+public:
+    void follow(QWidget* control)
+    {
+        control->removeEventFilter(this); // once per control
+        control->installEventFilter(this);
+        apply(control);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+            apply(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    void apply(QWidget* control)
+    {
+        if (m_applying.contains(control))
+            return;
+        m_applying.append(control);
+        applyTextColors(control);
+        m_applying.removeLast();
+    }
+
+    QList<QWidget*> m_applying; // controls whose colours are being set, innermost last
+};
+
+TextColorFollower& textColorFollower()
+{
+    static TextColorFollower follower;
+    return follower;
+}
+
+} // namespace
+
+double contrastRatio(const QColor& first, const QColor& second)
+{
+    const double a = relativeLuminance(first);
+    const double b = relativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor readableColor(const QColor& wanted, const QColor& background, double minimum)
+{
+    QColor color = QColor::fromRgb(wanted.rgb()); // as drawn: 8 bits a channel, opaque
+    if (contrastRatio(color, background) >= minimum)
+        return color;
+    // Towards whichever end, white or black, stands further from the background.
+    const bool lighter =
+        contrastRatio(Qt::white, background) > contrastRatio(Qt::black, background);
+    const float hue = color.hslHueF();
+    const float saturation = color.hslSaturationF();
+    float lightness = color.lightnessF();
+    while (contrastRatio(color, background) < minimum && lightness != (lighter ? 1.0f : 0.0f)) {
+        lightness = std::clamp(lightness + (lighter ? 1.0f : -1.0f) / 255.0f, 0.0f, 1.0f);
+        color = QColor::fromRgb(QColor::fromHslF(hue, saturation, lightness).rgb());
+    }
+    return color;
+}
 
 void setTextColor(QWidget* control, const QColor& color)
 {
-    QPalette palette = control->palette();
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::WindowText, color);
-        palette.setColor(group, QPalette::ButtonText, color);
-    }
-    control->setPalette(palette);
+    control->setProperty(kLayoutColor, color);
+    textColorFollower().follow(control);
+}
+
+void keepDimmedTextReadable(QWidget* control)
+{
+    control->setProperty(kDimmedReadable, true);
+    textColorFollower().follow(control);
 }
 
 void setBold(QWidget* control)
@@ -39,6 +159,23 @@ void shrinkToFit(QLabel* label)
     label->setFont(font);
 }
 
+void growToFit(QLabel* label)
+{
+    const QWidget* parent = label->parentWidget();
+    const QRect box = label->geometry();
+    int right = parent->width(); // the first column it may not take
+    for (const QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect place = other->geometry();
+        if (other != label && place.left() > box.right() && place.top() <= box.bottom() &&
+            place.bottom() >= box.top())
+            right = std::min(right, place.left());
+    }
+    // Room for a space on either side too, so that a centred text never touches its neighbours.
+    const int wanted = label->sizeHint().width() + 2 * label->fontMetrics().horizontalAdvance(' ');
+    const int widest = std::max(box.width(), right - box.left());
+    label->resize(std::clamp(wanted, box.width(), widest), box.height());
+}
+
 QLabel* addLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
                  const QString& text, bool multiline, Qt::Alignment horizontal)
 {
@@ -49,7 +186,6 @@ QLabel* addLabel(QWidget* parent, const char* name, int left, int top, int width
     label->setAlignment(horizontal | (multiline ? Qt::AlignTop : Qt::AlignVCenter));
     label->setFocusPolicy(Qt::NoFocus);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setTextColor(label, Qt::black);
     return label;
 }
 
@@ -67,7 +203,6 @@ QLabel* addLinkLabel(QWidget* parent, const char* name, int left, int top, int w
     label->setFont(font);
     setTextColor(label, color);
     label->setCursor(Qt::PointingHandCursor);
-    shrinkToFit(label);
     return label;
 }
 
@@ -77,6 +212,5 @@ QToolButton* addBevelButton(QWidget* parent, const char* name, int left, int top
     auto* button = addControl<QToolButton>(parent, name, left, top, width, height);
     button->setText(text);
     button->setFocusPolicy(Qt::NoFocus);
-    setTextColor(button, Qt::black);
     return button;
 }

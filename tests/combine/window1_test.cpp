@@ -313,12 +313,16 @@ TEST_F(MainWindowTest, ControlsAreBuiltAsLaidOut)
             auto* label = static_cast<QLabel*>(control);
             EXPECT_EQ(label->wordWrap(), row.wordWrap);
             EXPECT_EQ((label->alignment() & Qt::AlignHorizontal_Mask).toInt(), int(Qt::AlignLeft));
-            EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText),
-                      QColor(QString::fromLatin1(row.color)))
-                << label->palette()
-                       .color(QPalette::Active, QPalette::WindowText)
-                       .name()
-                       .toStdString();
+            // Black is the palette's text colour; other colours keep their hue (they may be
+            // darker or lighter, to stay readable: see the contrast tests).
+            const QColor shown = label->palette().color(QPalette::Active, QPalette::WindowText);
+            const QColor layout(QString::fromLatin1(row.color));
+            if (row.color == kBlack) {
+                EXPECT_EQ(shown, window->palette().color(QPalette::Active, QPalette::WindowText));
+            } else {
+                EXPECT_NEAR(shown.hslHue(), layout.hslHue(), 2) << shown.name().toStdString();
+                EXPECT_NEAR(shown.hslSaturation(), layout.hslSaturation(), 3);
+            }
             const Qt::TextInteractionFlags interaction = label->textInteractionFlags();
             EXPECT_FALSE(interaction.testFlag(Qt::TextSelectableByMouse));
             EXPECT_FALSE(interaction.testFlag(Qt::TextSelectableByKeyboard));
@@ -337,7 +341,7 @@ TEST_F(MainWindowTest, ControlsAreBuiltAsLaidOut)
             EXPECT_EQ(button->menu(), nullptr);
             EXPECT_TRUE(button->icon().isNull());
             EXPECT_EQ(button->palette().color(QPalette::Active, QPalette::ButtonText),
-                      QColor(0, 0, 0));
+                      window->palette().color(QPalette::Active, QPalette::ButtonText));
         }
         if (row.kind == Kind::CheckBox) {
             EXPECT_FALSE(static_cast<QCheckBox*>(control)->isChecked());

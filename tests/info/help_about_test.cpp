@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMap>
@@ -255,7 +256,7 @@ const std::vector<ControlRow>& aboutControls()
          Kind::Label,
          nullptr,
          {561, 161, 153, 21},
-         QStringLiteral("support@tarnwick.example"),
+         QStringLiteral("hi@tarnwick.example"),
          kLinkBlue,
          true,
          true,
@@ -351,7 +352,14 @@ TEST_F(HelpAboutTest, ControlsAreBuiltAsLaidOut)
             row.parent ? about->findChild<QWidget*>(QString::fromLatin1(row.parent)) : about;
         EXPECT_EQ(control->parentWidget(), expectedParent);
         EXPECT_EQ(control->mapTo(about, QPoint(0, 0)), row.geometry.topLeft());
-        EXPECT_EQ(control->size(), row.geometry.size());
+        if (row.underline) {
+            // A link's box may have grown to the right to hold its text (see
+            // LinksAreWholeAtTheSystemSize).
+            EXPECT_EQ(control->height(), row.geometry.height());
+            EXPECT_GE(control->width(), row.geometry.width());
+        } else {
+            EXPECT_EQ(control->size(), row.geometry.size());
+        }
         EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << "no control takes keyboard focus";
         EXPECT_TRUE(control->isEnabled());
 
@@ -384,7 +392,17 @@ TEST_F(HelpAboutTest, ControlsAreBuiltAsLaidOut)
             EXPECT_EQ(text, *row.text);
         else
             EXPECT_FALSE(text.trimmed().isEmpty());
-        EXPECT_EQ(color.rgb() & 0xFFFFFF, row.color) << "colour " << color.name().toStdString();
+        // Black is the palette's text colour; the other colours keep their hue (they may be
+        // darker or lighter to stay readable: see the contrast tests).
+        if (row.color == kBlack) {
+            EXPECT_EQ(color, about->palette().color(QPalette::Active, row.kind == Kind::BevelButton
+                                                                          ? QPalette::ButtonText
+                                                                          : QPalette::WindowText));
+        } else {
+            EXPECT_NEAR(color.hslHue(), QColor::fromRgb(row.color).hslHue(), 2)
+                << "colour " << color.name().toStdString();
+            EXPECT_NEAR(color.hslSaturation(), QColor::fromRgb(row.color).hslSaturation(), 3);
+        }
         EXPECT_EQ(control->font().bold(), row.bold);
         EXPECT_EQ(control->font().underline(), row.underline);
         EXPECT_FALSE(control->font().italic());
@@ -407,6 +425,32 @@ TEST_F(HelpAboutTest, ControlsAreBuiltAsLaidOut)
     EXPECT_EQ(about->app_title()->objectName(), QStringLiteral("app_title"));
     EXPECT_EQ(about->BevelButton1()->objectName(), QStringLiteral("BevelButton1"));
     EXPECT_EQ(about->help_review_link()->objectName(), QStringLiteral("help_review_link"));
+}
+
+// The addresses are links drawn at the system's text size, each whole on its line: a box too
+// narrow has grown to the right, within the window and short of the controls beside it.
+TEST_F(HelpAboutTest, LinksAreWholeAtTheSystemSize)
+{
+    HelpAbout* about = HelpAbout::instance();
+    about->show();
+    for (QLabel* link : {about->StaticText8(), about->StaticText10(), about->StaticText101(),
+                         about->help_review_link()}) {
+        SCOPED_TRACE(link->objectName().toStdString());
+        EXPECT_EQ(link->font().pointSizeF(), QApplication::font(link).pointSizeF());
+        EXPECT_EQ(link->font().pixelSize(), QApplication::font(link).pixelSize());
+        EXPECT_LE(QFontMetrics(link->font()).horizontalAdvance(link->text()), link->width());
+        const QRect place(link->mapTo(about, QPoint(0, 0)), link->size());
+        EXPECT_LE(place.right(), about->width() - 1);
+        EXPECT_LE(link->geometry().right(), link->parentWidget()->width() - 1);
+        for (const QWidget* other :
+             link->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            // Those that stood to its right before it grew; the layout itself lets some boxes
+            // overlap a little ("Please send feedback..." and the e-mail address).
+            if (other != link && other->x() > link->x() &&
+                other->geometry().intersects(link->geometry()))
+                ADD_FAILURE() << "overlaps " << other->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(HelpAboutTest, TitleLabelShowsTheNameWithoutTheVersion)
@@ -452,7 +496,7 @@ TEST_F(HelpAboutTest, LinkPressesOpenTheirAddressesAndChangeNothing)
         editionId() + QStringLiteral("&action=");
     std::vector<LinkRow> rows = {
         {"StaticText8", &HelpAbout::StaticText8_MouseDown,
-         QStringLiteral("mailto:support@tarnwick.example")},
+         QStringLiteral("mailto:hi@tarnwick.example")},
         {"StaticText10", &HelpAbout::StaticText10_MouseDown,
          QStringLiteral("http://www.tarnwick.example")},
         {"StaticText101", &HelpAbout::StaticText101_MouseDown,

@@ -83,7 +83,7 @@ const QString kMessage = QStringLiteral(
     "\n"
     "Also, sign up for our mailing list, and be notified of product updates and betas.\n"
     "\n"
-    "Finally, feel free to email us at support@tarnwick.example.\n"
+    "Finally, feel free to email us at hi@tarnwick.example.\n"
     "\n"
     "Thanks again! We won't bug you anymore. :)");
 
@@ -236,7 +236,14 @@ TEST_F(ReviewUsTest, ControlsAreBuiltAsLaidOut)
         auto* control = prompt->findChild<QWidget*>(QString::fromLatin1(row.name));
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->parentWidget(), prompt);
-        EXPECT_EQ(placeOf(control), row.geometry);
+        // A link's box may have grown to the right to hold its text.
+        if (row.kind == Kind::Link) {
+            EXPECT_EQ(placeOf(control).topLeft(), row.geometry.topLeft());
+            EXPECT_EQ(control->height(), row.geometry.height());
+            EXPECT_GE(control->width(), row.geometry.width());
+        } else {
+            EXPECT_EQ(placeOf(control), row.geometry);
+        }
         EXPECT_EQ(control->isEnabled(), row.enabled);
         EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << "no control takes keyboard focus";
         EXPECT_FALSE(control->font().italic());
@@ -245,9 +252,8 @@ TEST_F(ReviewUsTest, ControlsAreBuiltAsLaidOut)
             auto* button = qobject_cast<QToolButton*>(control);
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(button->text(), row.text);
-            EXPECT_EQ(button->palette().color(QPalette::Active, QPalette::ButtonText).rgb() &
-                          0xFFFFFF,
-                      0x000000u);
+            EXPECT_EQ(button->palette().color(QPalette::Active, QPalette::ButtonText),
+                      prompt->palette().color(QPalette::Active, QPalette::ButtonText));
             EXPECT_FALSE(button->isCheckable());
             EXPECT_EQ(button->menu(), nullptr);
             continue;
@@ -260,25 +266,23 @@ TEST_F(ReviewUsTest, ControlsAreBuiltAsLaidOut)
         const bool link = row.kind == Kind::Link;
         EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask,
                   link ? Qt::AlignHCenter : Qt::AlignLeft);
-        EXPECT_EQ(label->palette().color(QPalette::Active, QPalette::WindowText).rgb() & 0xFFFFFF,
-                  link ? 0x0080FFu : 0x000000u);
+        // The links keep their light blue's hue (darker or lighter to stay readable: see the
+        // contrast tests); the other labels take the palette's text colour.
+        const QColor shown = label->palette().color(QPalette::Active, QPalette::WindowText);
+        if (link) {
+            EXPECT_NEAR(shown.hslHue(), QColor(0x00, 0x80, 0xFF).hslHue(), 2)
+                << shown.name().toStdString();
+        } else {
+            EXPECT_EQ(shown, prompt->palette().color(QPalette::Active, QPalette::WindowText));
+        }
         EXPECT_EQ(label->font().bold(), link);
         EXPECT_EQ(label->font().underline(), link);
         EXPECT_FALSE(label->textInteractionFlags() &
                      (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard));
 
-        // A link's text may be drawn smaller only where it does not fit its width.
-        const int size = label->font().pixelSize();
-        if (!link) {
-            EXPECT_EQ(size, row.textSize);
-            continue;
-        }
-        QFont nominal = label->font();
-        nominal.setPixelSize(row.textSize);
-        if (QFontMetrics(nominal).horizontalAdvance(row.text) <= label->width()) {
-            EXPECT_EQ(size, row.textSize);
-        } else {
-            EXPECT_LT(size, row.textSize);
+        // Every text at its size, and each link's whole text within its box.
+        EXPECT_EQ(label->font().pixelSize(), row.textSize);
+        if (link) {
             EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(row.text), label->width());
         }
     }
@@ -287,14 +291,19 @@ TEST_F(ReviewUsTest, ControlsAreBuiltAsLaidOut)
 TEST_F(ReviewUsTest, ResizingMovesAndStretchesNoControl)
 {
     ReviewUs* prompt = ReviewUs::instance();
+    QMap<QString, QRect> places; // as built
+    for (const PromptControl& row : promptControls()) {
+        const QWidget* control = prompt->findChild<QWidget*>(QString::fromLatin1(row.name));
+        ASSERT_NE(control, nullptr);
+        places.insert(control->objectName(), placeOf(control));
+    }
     for (const QSize& size : {QSize(64, 64), QSize(10, 10), QSize(1200, 800), QSize(652, 371)}) {
         SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
         prompt->resize(size);
         EXPECT_EQ(prompt->size(), size.expandedTo(QSize(64, 64)));
         for (const PromptControl& row : promptControls()) {
             const QWidget* control = prompt->findChild<QWidget*>(QString::fromLatin1(row.name));
-            ASSERT_NE(control, nullptr);
-            EXPECT_EQ(placeOf(control), row.geometry) << row.name;
+            EXPECT_EQ(placeOf(control), places.value(control->objectName())) << row.name;
         }
     }
     EXPECT_TRUE(prompt->isVisible());
