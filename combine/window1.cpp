@@ -15,11 +15,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QToolButton>
@@ -115,6 +117,19 @@ private:
     bool& m_cancelRequested;
 };
 
+// The folder a drag carries: exactly one item, a local folder that exists (links followed);
+// nil for files, several items, other kinds of address or no address at all.
+FolderItem draggedFolder(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls())
+        return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return {};
+    const FolderItem folder(urls.constFirst().toLocalFile().toStdString());
+    return folder.Directory() ? folder : FolderItem();
+}
+
 } // namespace
 
 Window1* Window1::instance()
@@ -130,6 +145,7 @@ Window1::Window1()
     Layout();
     CreateControls();
     AddMenuHandlers();
+    setAcceptDrops(true); // folders dropped on the window (handleDrag)
 }
 
 void Window1::Layout()
@@ -389,7 +405,64 @@ bool Window1::eventFilter(QObject* watched, QEvent* event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             TextField1_LostFocus();
     }
+    // A folder or file dragged over the name field is the window's drag; text stays the
+    // field's own.
+    const bool drag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+                      event->type() == QEvent::Drop;
+    if (watched == TextField1() && drag) {
+        auto* dragEvent = static_cast<QDropEvent*>(event);
+        if (dragEvent->mimeData() != nullptr && dragEvent->mimeData()->hasUrls()) {
+            handleDrag(dragEvent,
+                       TextField1()->mapTo(centralWidget(), dragEvent->position().toPoint()));
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void Window1::dragEnterEvent(QDragEnterEvent* event)
+{
+    handleDrag(event, centralWidget()->mapFrom(this, event->position().toPoint()));
+}
+
+void Window1::dragMoveEvent(QDragMoveEvent* event)
+{
+    handleDrag(event, centralWidget()->mapFrom(this, event->position().toPoint()));
+}
+
+void Window1::dropEvent(QDropEvent* event)
+{
+    handleDrag(event, centralWidget()->mapFrom(this, event->position().toPoint()));
+}
+
+void Window1::handleDrag(QDropEvent* event, const QPoint& position)
+{
+    // The Step 1 row and the rest of the upper half both take the input folder.
+    const QRect step2 =
+        StaticText3()->geometry().united(PushButton2()->geometry()).united(steptext1()->geometry());
+    const QRect upperHalf(0, 0, centralWidget()->width(), centralWidget()->height() / 2);
+    const FolderItem folder = m_combining ? FolderItem() : draggedFolder(event->mimeData());
+    // The drop only names the folder: it must never be taken as a move, which would have the
+    // source remove it. A source that offers neither a copy nor a link is refused.
+    const Qt::DropActions offered = event->possibleActions();
+    const Qt::DropAction action = offered.testFlag(Qt::CopyAction)   ? Qt::CopyAction
+                                  : offered.testFlag(Qt::LinkAction) ? Qt::LinkAction
+                                                                     : Qt::IgnoreAction;
+    if (folder.isNil() || !upperHalf.contains(position) || action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+    if (event->type() != QEvent::Drop)
+        return;
+    if (step2.contains(position)) {
+        outputFolder = folder;
+        checkOutputFolder();
+    } else {
+        sourceFolder = folder;
+        checkSourceFolder();
+    }
 }
 
 void Window1::Event_Open()

@@ -11,6 +11,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,11 @@ class QToolButton;
 // combine), their status lines, the two options, "Reload Last Session" and "?". Its content
 // area is 402 x 542 and never changes size. Controls carry their names as objectName; there is
 // one accessor per control and per menu item.
+//
+// A folder dropped on the window is chosen as its dialog would choose it: on the Step 2 row
+// (label, button and status line) as the output folder, on the Step 1 row or anywhere else in
+// the upper half of the content as the input folder. Files, several items, drops in the lower
+// half and drops during a job are refused (the cursor shows it) and change nothing.
 class Window1 : public QMainWindow
 {
     Q_OBJECT
@@ -100,6 +106,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     Window1();
@@ -111,6 +120,8 @@ private:
     // afterwards each is as it was.
     void holdStill();
     void release();
+    // Takes or refuses a drag (enter, move or drop) at position in the content area.
+    void handleDrag(QDropEvent* event, const QPoint& position);
 
     bool m_opened = false;
     bool m_combining = false;

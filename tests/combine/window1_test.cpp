@@ -24,12 +24,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -722,6 +724,231 @@ TEST_F(MainWindowTest, ControlsWithoutATextOfTheirOwnHaveAccessibleNames)
         EXPECT_TRUE(button->accessibleName().isEmpty()) << button->text().toStdString();
 }
 
+// --- Drag and drop
+
+// What became of a drag: whether it was taken on entering and moving, and whether the drop
+// was taken, with which action.
+struct DragOutcome
+{
+    bool entered = false;
+    bool moved = false;
+    bool dropped = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+};
+
+// A drag with data to position in the content area, delivered as Qt delivers it: to the control
+// under it that takes drops, else to the nearest of its parents that does. The drop follows
+// only when the move was taken, unless forceDrop.
+DragOutcome dragTo(Window1* window, const QPoint& position, const QMimeData& data,
+                   Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction,
+                   bool forceDrop = false)
+{
+    QWidget* content = window->centralWidget();
+    QWidget* target = content->childAt(position);
+    if (target == nullptr)
+        target = content;
+    while (target != nullptr && !(target->acceptDrops() && target->isEnabled()))
+        target = target->parentWidget();
+    DragOutcome outcome;
+    if (target == nullptr)
+        return outcome;
+    const QPoint at = target->mapFrom(window, content->mapTo(window, position));
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    outcome.entered = enter.isAccepted();
+    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    outcome.moved = move.isAccepted();
+    if (outcome.moved || forceDrop) {
+        QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        outcome.dropped = drop.isAccepted();
+        outcome.action = drop.dropAction();
+    }
+    return outcome;
+}
+
+// Data as a file manager drags it: the items' addresses.
+std::unique_ptr<QMimeData> draggedItems(const std::vector<fs::path>& items)
+{
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const fs::path& item : items)
+        urls << QUrl::fromLocalFile(QString::fromStdString(item.string()));
+    data->setUrls(urls);
+    return data;
+}
+
+enum class Lands { InputFolder, OutputFolder, Refused };
+
+struct DropCase
+{
+    const char* label;
+    std::function<QPoint(const Window1*)> where; // in the content area
+    Lands lands;
+};
+
+void PrintTo(const DropCase& row, std::ostream* out)
+{
+    *out << row.label;
+}
+
+#define CENTRE(control) [](const Window1* w) { return w->control()->geometry().center(); }
+
+const std::vector<DropCase> kFolderDrops = {
+    {"step1Label", CENTRE(StaticText2), Lands::InputFolder},
+    {"step1Button", CENTRE(PushButton1), Lands::InputFolder},
+    {"step1Status", CENTRE(steptext), Lands::InputFolder},
+    {"step2Label", CENTRE(StaticText3), Lands::OutputFolder},
+    {"step2Button", CENTRE(PushButton2), Lands::OutputFolder},
+    // The left edge of "Select Output Folder", where the "Step 2:" label lies too.
+    {"step2ButtonEdge",
+     [](const Window1* w) { return w->PushButton2()->geometry().topLeft() + QPoint(1, 5); },
+     Lands::OutputFolder},
+    {"step2Status", CENTRE(steptext1), Lands::OutputFolder},
+    {"introduction", CENTRE(StaticText1), Lands::InputFolder},
+    {"nameField", CENTRE(TextField1), Lands::InputFolder},
+    {"typePopup", CENTRE(PopupMenu1), Lands::InputFolder},
+    {"emptyUpperHalf", [](const Window1*) { return QPoint(350, 265); }, Lands::InputFolder},
+    {"combineButton", [](const Window1*) { return QPoint(150, 280); }, Lands::Refused},
+    {"resultLine", CENTRE(mode_status), Lands::Refused},
+    {"options", CENTRE(skip_header), Lands::Refused},
+    {"emptyLowerHalf", [](const Window1*) { return QPoint(350, 300); }, Lands::Refused},
+};
+
+#undef CENTRE
+
+class FolderDropTest : public MainWindowTest, public ::testing::WithParamInterface<DropCase>
+{
+};
+
+// A folder dropped where it lands is chosen exactly as its dialog would choose it: status
+// line, state, remembered setting and "Combine Files"; elsewhere it changes nothing.
+TEST_P(FolderDropTest, DroppedFolderIsChosenAsInItsDialog)
+{
+    const DropCase& drop = GetParam();
+    ASSERT_TRUE(showActive());
+    const fs::path other = makeFolder("Other");
+    const fs::path dropped = makeFolder("Dropped Folder");
+    // The other step's folder first, so that the drop alone decides about "Combine Files".
+    if (drop.lands == Lands::OutputFolder) {
+        chooser.answers = {FolderItem(other)};
+        window->PushButton1_Action();
+    } else {
+        chooser.answers = {FolderItem(other)};
+        window->PushButton2_Action();
+    }
+    ASSERT_FALSE(window->PushButton3()->isEnabled());
+    const QString inputLine = window->steptext()->text();
+    const QString outputLine = window->steptext1()->text();
+
+    const auto data = draggedItems({dropped});
+    const DragOutcome outcome = dragTo(window, drop.where(window), *data);
+
+    if (drop.lands == Lands::Refused) {
+        EXPECT_FALSE(outcome.entered);
+        EXPECT_FALSE(outcome.moved);
+        EXPECT_EQ(window->steptext()->text(), inputLine);
+        EXPECT_EQ(window->steptext1()->text(), outputLine);
+        EXPECT_FALSE(window->PushButton3()->isEnabled());
+        EXPECT_EQ(describeEntry(XMLPreferences::prefs, "sourceFolder") == folderText(dropped),
+                  false);
+        EXPECT_EQ(describeEntry(XMLPreferences::prefs, "outputFolder") == folderText(dropped),
+                  false);
+        return;
+    }
+    const bool input = drop.lands == Lands::InputFolder;
+    EXPECT_TRUE(outcome.entered);
+    EXPECT_TRUE(outcome.moved);
+    EXPECT_TRUE(outcome.dropped);
+    EXPECT_EQ(outcome.action, Qt::CopyAction) << "never a move: the folder stays where it is";
+    EXPECT_TRUE(fs::is_directory(dropped));
+    QLabel* status = input ? window->steptext() : window->steptext1();
+    EXPECT_EQ(status->text(), input ? QStringLiteral("The input folder is *Dropped Folder*.")
+                                    : QStringLiteral("The output folder is *Dropped Folder*."));
+    EXPECT_EQ((input ? window->sourceFolder : window->outputFolder).path(), dropped);
+    EXPECT_EQ(describeEntry(XMLPreferences::prefs, input ? "sourceFolder" : "outputFolder"),
+              folderText(dropped));
+    EXPECT_TRUE(window->PushButton3()->isEnabled());
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FolderDropTest, ::testing::ValuesIn(kFolderDrops),
+                         [](const ::testing::TestParamInfo<DropCase>& tested) {
+                             return std::string(tested.param.label);
+                         });
+
+// Anything but one folder is refused wherever it is dropped, and changes nothing; so is a
+// folder that the source offers only to move.
+TEST_F(MainWindowTest, DropsOtherThanOneFolderAreRefused)
+{
+    ASSERT_TRUE(showActive());
+    const fs::path folder = makeFolder("Good");
+    const fs::path second = makeFolder("Second");
+    const fs::path file = makeFolder("files") / "a.txt";
+    writeFile(file, "a\n");
+    fs::create_directory_symlink(folder, m_home / "link to Good");
+
+    struct Refused
+    {
+        const char* label;
+        std::unique_ptr<QMimeData> data;
+        Qt::DropActions offered;
+    };
+    auto remote = std::make_unique<QMimeData>();
+    remote->setUrls({QUrl(QStringLiteral("https://www.tarnwick.example/folder/"))});
+    auto text = std::make_unique<QMimeData>();
+    text->setText(QString::fromStdString(folder.string()));
+    Refused cases[] = {
+        {"a file", draggedItems({file}), Qt::CopyAction},
+        {"two folders", draggedItems({folder, second}), Qt::CopyAction},
+        {"a folder and a file", draggedItems({folder, file}), Qt::CopyAction},
+        {"a missing folder", draggedItems({m_home / "missing"}), Qt::CopyAction},
+        {"a web address", std::move(remote), Qt::CopyAction | Qt::LinkAction},
+        {"a folder's path as text", std::move(text), Qt::CopyAction},
+        {"a folder offered only to move", draggedItems({folder}), Qt::MoveAction},
+    };
+    for (Refused& refused : cases) {
+        SCOPED_TRACE(refused.label);
+        for (const QPoint& where : {window->PushButton1()->geometry().center(),
+                                    window->PushButton2()->geometry().center(), QPoint(350, 265)}) {
+            const DragOutcome outcome = dragTo(window, where, *refused.data, refused.offered, true);
+            EXPECT_FALSE(outcome.entered);
+            EXPECT_FALSE(outcome.moved);
+            EXPECT_FALSE(outcome.dropped);
+        }
+        EXPECT_TRUE(window->steptext()->text().isEmpty());
+        EXPECT_TRUE(window->steptext1()->text().isEmpty());
+        EXPECT_TRUE(window->sourceFolder.isNil());
+        EXPECT_TRUE(window->outputFolder.isNil());
+        EXPECT_EQ(describeEntry(XMLPreferences::prefs, "sourceFolder"), "absent");
+    }
+
+    // A link to a folder is that folder, as in the dialog; a source that offers only a link
+    // gets one.
+    const auto link = draggedItems({m_home / "link to Good"});
+    const DragOutcome linked =
+        dragTo(window, window->PushButton1()->geometry().center(), *link, Qt::LinkAction);
+    EXPECT_TRUE(linked.dropped);
+    EXPECT_EQ(linked.action, Qt::LinkAction);
+    EXPECT_EQ(window->steptext()->text(), QStringLiteral("The input folder is *link to Good*."));
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+}
+
+// Text dragged onto the name field is the field's own business.
+TEST_F(MainWindowTest, TextDroppedOnTheNameFieldGoesIntoIt)
+{
+    ASSERT_TRUE(showActive());
+    QMimeData text;
+    text.setText(QStringLiteral("Dropped"));
+    window->TextField1()->clear();
+    const DragOutcome outcome =
+        dragTo(window, window->TextField1()->geometry().center(), text, Qt::CopyAction);
+    EXPECT_TRUE(outcome.dropped);
+    EXPECT_EQ(window->TextField1()->text(), QStringLiteral("Dropped"));
+    EXPECT_TRUE(window->steptext()->text().isEmpty());
+}
+
 // --- Controller
 
 TEST_F(MainWindowTest, FirstLaunchOffersNoReloadAndNoCombine)
@@ -1274,6 +1501,42 @@ TEST_F(RunningJobTest, WindowHoldsStillAndTheJobKeepsItsFolders)
     window->skip_header()->setChecked(false);
     EXPECT_EQ(jobControlStates(window), before);
     EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+}
+
+// During a job the Edit items stay disabled and dropped folders are refused; afterwards the
+// items follow the focused field again and drops are taken.
+TEST_F(RunningJobTest, EditItemsAndDropsWaitForTheJob)
+{
+    QLineEdit* name = window->TextField1();
+    name->setFocus(Qt::OtherFocusReason);
+    name->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    ASSERT_EQ(enabledEditItems(window), "-TCPDA");
+    const fs::path other = makeFolder("other");
+    const auto data = draggedItems({other});
+    const SlowTools slow("0.3");
+    std::string itemsMeanwhile;
+    DragOutcome dropMeanwhile{true, true, true, Qt::CopyAction};
+    during(150, [&] {
+        QApplication::clipboard()->setText(QStringLiteral("y"));
+        itemsMeanwhile = enabledEditItems(window);
+        dropMeanwhile =
+            dragTo(window, window->PushButton1()->geometry().center(), *data, Qt::CopyAction, true);
+    });
+    window->PushButton3_Action();
+
+    EXPECT_EQ(itemsMeanwhile, "------");
+    EXPECT_FALSE(dropMeanwhile.entered);
+    EXPECT_FALSE(dropMeanwhile.dropped);
+    EXPECT_EQ(window->sourceFolder.path(), input);
+    EXPECT_EQ(readFile(output / "Joined.txt"), "a\nb\n");
+
+    ASSERT_TRUE(showActive()); // the progress window had it
+    name->setFocus(Qt::OtherFocusReason);
+    name->selectAll();
+    EXPECT_EQ(enabledEditItems(window), "-TCPDA");
+    EXPECT_TRUE(dragTo(window, window->PushButton1()->geometry().center(), *data).dropped);
+    EXPECT_EQ(window->sourceFolder.path(), other);
 }
 
 // A job that lasts shows a progress window, modal to the main window, that says which file it
