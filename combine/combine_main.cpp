@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -100,12 +101,18 @@ class Progress : public CombineMonitor
 public:
     int failures = 0;
 
+    // The counter changes at most ten times a second (and at the last file): a terminal need
+    // not be woken for every one of thousands of small files.
     void fileStarting(int number, int total, const std::string&) override
     {
-        if (m_onTerminal) {
-            print(stderr, QLatin1Char('\r') + tr("Combining file %1 of %2").arg(number).arg(total));
-            std::fflush(stderr);
-        }
+        if (!m_onTerminal)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (number != 1 && number != total && now - m_shown < std::chrono::milliseconds(100))
+            return;
+        m_shown = now;
+        print(stderr, QLatin1Char('\r') + tr("Combining file %1 of %2").arg(number).arg(total));
+        std::fflush(stderr);
     }
     void fileFailed(const std::string&, int) override { ++failures; }
     void jobEnding() override
@@ -116,6 +123,7 @@ public:
 
 private:
     const bool m_onTerminal = isatty(STDERR_FILENO) == 1;
+    std::chrono::steady_clock::time_point m_shown;
 };
 
 } // namespace
