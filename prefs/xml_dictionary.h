@@ -10,7 +10,25 @@
 // Stores a Dictionary as an XML document and reads it back, in two dialects: the XML property
 // list 1.0 ("plist") and our own xmldict 1.1, which also holds nil, colours and file
 // references. The module keeps no state between calls.
+//
+// Parsing: pugixml stays the document model (building, walking, serializing), but it parses
+// fragments and is lenient by design, so it never sees text that has not been checked. The
+// reader decodes the bytes itself with Qt's QStringDecoder (ICU-backed, so any encoding a
+// declaration names is honoured and an unknown one refused), then proves the text
+// well-formed with Qt's QXmlStreamReader, which is in Qt Core already and is a strict,
+// non-validating XML 1.0 parser, and only then hands it to pugixml. Checks around pugixml
+// alone would have meant re-implementing XML's well-formedness rules; a parser of our own,
+// the same with more code to trust. What QXmlStreamReader lets pass is refused around it (see
+// xml_document_text.h): a second or late DOCTYPE, entity declarations, unpaired surrogates.
+// The one deliberate extension: character references to C0 control characters (&#1;) read,
+// because the writer keeps such characters in strings that way.
 namespace XMLDictionary {
+
+// Elements may nest this deep, the element that holds the top-level entries counting as one
+// (so both dialects allow the same nesting); the reader refuses deeper documents.
+constexpr int kMaxDepth = 512;
+// The largest document the reader takes; larger input is refused without being read.
+constexpr qint64 kMaxDocumentBytes = qint64(64) * 1024 * 1024;
 
 // --- Storage access: one walk serves a Dictionary and a Collection held in a Variant. Any
 // other Variant is an empty container without keys, and storing into it does nothing.
@@ -52,18 +70,19 @@ void IndentNode(pugi::xml_node node, int depth, bool closing);
 
 // --- Reader. Adds the document's entries to the dictionary, never emptying it first: an entry
 // replaces the value under its key, a "dict" entry is merged into a Dictionary already there.
-// False (and the dictionary unchanged) when the text is not well-formed XML, the version is
-// above the dialect's, a plist's root does not hold a "dict" first, or elements are nested
-// more than kMaxDepth deep.
+// False (and the dictionary unchanged) when the text is not well-formed XML 1.0 (see above and
+// xml_document_text.h), the version is above the dialect's, a plist's root does not hold a
+// "dict" first, or elements are nested more than kMaxDepth deep.
 
-constexpr int kMaxDepth = 512;
-
-// False also when the file cannot be read. Throws NilObjectException for a nil file.
+// False also when the file cannot be read, is not a regular file (a FIFO, device, socket or
+// folder, refused without waiting for it), or is larger than kMaxDocumentBytes (refused
+// without reading it). A symbolic link is followed. Throws NilObjectException for a nil file.
 bool LoadXML(const std::shared_ptr<Dictionary>& dictionary, const FolderItem& file);
-// The whole document as text.
+// The whole document as text; an encoding its declaration names is not applied again.
 bool LoadXML(const std::shared_ptr<Dictionary>& dictionary, const QString& text);
-// The document's bytes; the encoding is found as an XML parser finds it (UTF-8 unless the
-// document says otherwise).
+// The document's bytes, decoded as the byte order mark, the first bytes or the declaration
+// say (UTF-8 when nothing does); false also for an unknown encoding, bytes that are invalid in
+// the encoding, and more than kMaxDocumentBytes.
 bool LoadXMLBytes(const std::shared_ptr<Dictionary>& dictionary, const QByteArray& bytes);
 // A parsed document. Throws NilObjectException when it has no root element.
 bool LoadXML(const std::shared_ptr<Dictionary>& dictionary, const pugi::xml_document& document);

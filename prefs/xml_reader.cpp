@@ -1,9 +1,14 @@
 #include "prefs/xml_dictionary.h"
 
+#include "prefs/xml_document_text.h"
 #include "prefs/xml_text_forms.h"
 
-#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace XMLDictionary {
@@ -64,14 +69,52 @@ void requireDictionary(const std::shared_ptr<Dictionary>& dictionary)
         throw NilObjectException("XMLDictionary: the dictionary is nil");
 }
 
-bool loadDocument(const std::shared_ptr<Dictionary>& dictionary, const void* data, size_t size,
-                  pugi::xml_encoding encoding)
+// Builds the document model from checked text (nullopt: refused) and reads it.
+bool loadChecked(const std::shared_ptr<Dictionary>& dictionary, std::optional<QByteArray> utf8)
 {
-    requireDictionary(dictionary);
+    if (!utf8)
+        return false;
+    // Parsed in place: the document's strings point into utf8, which outlives it.
     pugi::xml_document document;
-    if (!document.load_buffer(data, size, kParseOptions, encoding))
+    if (!document.load_buffer_inplace(utf8->data(), size_t(utf8->size()), kParseOptions,
+                                      pugi::encoding_utf8))
         return false;
     return LoadXML(dictionary, document);
+}
+
+// The content of the regular file at path, at most kMaxDocumentBytes of it; nullopt when it
+// cannot be opened or read, is larger, or is not a regular file. Opening does not wait: a FIFO
+// without a writer, a device or a socket is refused at once.
+std::optional<QByteArray> readRegularFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<QByteArray> content;
+    struct stat status;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kMaxDocumentBytes) {
+        QByteArray bytes;
+        bytes.reserve(qsizetype(status.st_size));
+        // The file may grow meanwhile: never read more than one byte past the bound.
+        char buffer[65536];
+        bool failed = false;
+        while (bytes.size() <= kMaxDocumentBytes) {
+            const qint64 wanted =
+                std::min<qint64>(sizeof buffer, kMaxDocumentBytes + 1 - bytes.size());
+            const ssize_t got = ::read(fd, buffer, size_t(wanted));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                failed = got < 0;
+                break;
+            }
+            bytes.append(buffer, qsizetype(got));
+        }
+        if (!failed && bytes.size() <= kMaxDocumentBytes)
+            content = std::move(bytes);
+    }
+    ::close(fd);
+    return content;
 }
 
 } // namespace
@@ -168,13 +211,14 @@ bool LoadXML(const std::shared_ptr<Dictionary>& dictionary, const pugi::xml_docu
 
 bool LoadXML(const std::shared_ptr<Dictionary>& dictionary, const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    return loadDocument(dictionary, bytes.constData(), size_t(bytes.size()), pugi::encoding_utf8);
+    requireDictionary(dictionary);
+    return loadChecked(dictionary, XMLDocumentText::fromText(text));
 }
 
 bool LoadXMLBytes(const std::shared_ptr<Dictionary>& dictionary, const QByteArray& bytes)
 {
-    return loadDocument(dictionary, bytes.constData(), size_t(bytes.size()), pugi::encoding_auto);
+    requireDictionary(dictionary);
+    return loadChecked(dictionary, XMLDocumentText::fromBytes(bytes));
 }
 
 bool LoadXML(const std::shared_ptr<Dictionary>& dictionary, const FolderItem& file)
@@ -182,11 +226,10 @@ bool LoadXML(const std::shared_ptr<Dictionary>& dictionary, const FolderItem& fi
     requireDictionary(dictionary);
     if (file.isNil())
         throw NilObjectException("XMLDictionary: the file is nil");
-    const std::string path = file.path().string();
-    QFile in(QString::fromUtf8(path.data(), qsizetype(path.size())));
-    if (!in.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> bytes = readRegularFile(file.path().string());
+    if (!bytes)
         return false;
-    return LoadXMLBytes(dictionary, in.readAll());
+    return loadChecked(dictionary, XMLDocumentText::fromBytes(std::move(*bytes)));
 }
 
 } // namespace XMLDictionary

@@ -9,6 +9,10 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -209,7 +213,266 @@ TEST(XmlReaderDocument, ParsedDocumentForm)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Well-formedness, encodings and bounds
+
+// A document whose only entry is the String under "v" with content as it stands in the bytes.
+QByteArray stringDocument(const QByteArray& content, const QByteArray& declaration = {})
+{
+    return declaration + "<xmldict version=\"1.1\"><key>v</key><string>" + content +
+           "</string></xmldict>";
+}
+
+QByteArray declared(const char* encoding)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>";
+}
+
+// text in UTF-16 or UTF-32, in either byte order, with or without a byte order mark.
+QByteArray wide(const QString& text, int width, bool bigEndian, bool withBom)
+{
+    QByteArray bytes;
+    const auto put = [&](char32_t unit) {
+        for (int k = 0; k < width; ++k) {
+            const int shift = 8 * (bigEndian ? width - 1 - k : k);
+            bytes.append(char((unit >> shift) & 0xFF));
+        }
+    };
+    if (withBom)
+        put(0xFEFF);
+    if (width == 2) {
+        for (const QChar c : text)
+            put(c.unicode());
+    } else {
+        for (const char32_t c : text.toUcs4())
+            put(c);
+    }
+    return bytes;
+}
+
+QString u(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+std::optional<QString> refused()
+{
+    return std::nullopt;
+}
+
+TEST(XmlReaderStrict, WhatIsNotWellFormedIsRefusedAndEncodingsAreHonoured)
+{
+    const QByteArray entities = "<!DOCTYPE xmldict [<!ENTITY a \"aaaaaaaaaa\">"
+                                "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                                "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+                                "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>";
+    const QByteArray externalDoctype =
+        "<!DOCTYPE xmldict PUBLIC \"-//Orrendel//DTD XMLDICT 1.1//EN\" "
+        "\"http://www.orrendel.example/DTDs/XMLDictionary-1.1.dtd\">";
+    QByteArray deepPlist = "<plist version=\"1.0\"><dict><key>v</key>";
+    for (int i = 0; i < 100000; ++i)
+        deepPlist += "<array>";
+    const QString cafe = u("caf\u00e9 \u20ac \u65e5\u672c");
+    const QByteArray cafeDocument =
+        "<xmldict><key>v</key><string>" + cafe.toUtf8() + "</string></xmldict>";
+    const QByteArray utf16Declared = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+    // The largest document that is read: one entry, then a comment up to the bound.
+    const QByteArray small = stringDocument("x") + "<!--";
+    const QByteArray atBound =
+        small + QByteArray(qsizetype(XMLDictionary::kMaxDocumentBytes) - small.size() - 3, 'x') +
+        "-->";
+
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        std::optional<QString> value; // the String read under "v"; nullopt: refused
+    };
+    const Case cases[] = {
+        // Read as before.
+        {"plain UTF-8", stringDocument("caf\xc3\xa9"), u("café")},
+        {"CDATA section", stringDocument("<![CDATA[a<b]]>"), u("<![CDATA[a<b]]>")},
+        {"comments and instructions before the root",
+         "<?xml version=\"1.0\"?><!-- c --><?pi x?>\n" + externalDoctype + stringDocument("x"),
+         u("x")},
+        {"references to control characters, as the writer writes them",
+         stringDocument("a&#1;b&#x1F;c&#01;&#0009;"),
+         u("a\x01"
+           "b\x1f"
+           "c\x01\t")},
+        {"DEL and C1 characters as they are", stringDocument("\x7f\xc2\x85"), u("\x7f\xc2\x85")},
+        {"version 1.0 declared standalone",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>" + stringDocument("x"),
+         u("x")},
+
+        // Not well-formed.
+        {"a second root", stringDocument("x") + "<xmldict/>", refused()},
+        {"text after the root", stringDocument("x") + "junk", refused()},
+        {"NUL and junk after the root", stringDocument("x") + QByteArray("\0junk", 5), refused()},
+        {"a bare ampersand", stringDocument("a & b"), refused()},
+        {"an undefined entity", stringDocument("&foo;"), refused()},
+        {"an undefined entity beside an external DTD", externalDoctype + stringDocument("&foo;"),
+         refused()},
+        {"a raw control character",
+         stringDocument("a\x01"
+                        "b"),
+         refused()},
+        {"a raw NUL", stringDocument(QByteArray("a\0b", 3)), refused()},
+        {"&#0;", stringDocument("a&#0;b"), refused()},
+        {"a reference to a surrogate", stringDocument("&#xD800;"), refused()},
+        {"a reference beyond U+10FFFF", stringDocument("&#x110000;"), refused()},
+        {"a reference to U+FFFE", stringDocument("&#xFFFE;"), refused()},
+        {"a raw U+FFFF", stringDocument("\xef\xbf\xbf"), refused()},
+        {"a duplicated attribute", "<xmldict version=\"1.1\" version=\"1.0\"/>", refused()},
+        {"< inside an attribute", "<xmldict version=\"<1.1\"/>", refused()},
+        {"a declaration that is not at the very start",
+         " <?xml version=\"1.0\"?>" + stringDocument("x"), refused()},
+        {"a declaration after the root", stringDocument("x") + "<?xml version=\"1.0\"?>",
+         refused()},
+        {"a declaration without version", "<?xml encoding=\"UTF-8\"?>" + stringDocument("x"),
+         refused()},
+        {"a declaration naming its encoding twice",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" encoding=\"UTF-8\"?>" + stringDocument("x"),
+         refused()},
+        {"XML 1.1", "<?xml version=\"1.1\"?>" + stringDocument("x"), refused()},
+        {"-- inside a comment", stringDocument("<!-- a -- b -->"), refused()},
+        {"]]> in text", stringDocument("a]]>b"), refused()},
+        {"a DOCTYPE after the root", stringDocument("x") + "<!DOCTYPE xmldict>", refused()},
+        {"two DOCTYPEs", "<!DOCTYPE xmldict><!DOCTYPE xmldict>" + stringDocument("x"), refused()},
+        {"an unclosed root", "<xmldict><key>v</key><string>x</string>", refused()},
+        {"a mismatched end tag", "<xmldict><key>v</key><string>x</key></xmldict>", refused()},
+
+        // Entities are never expanded and nothing outside the document is fetched.
+        {"billion laughs", entities + stringDocument("&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;"), refused()},
+        {"an internal entity", "<!DOCTYPE xmldict [<!ENTITY e \"text\">]>" + stringDocument("&e;"),
+         refused()},
+        {"an external entity (XXE)",
+         "<!DOCTYPE xmldict [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>" + stringDocument("&e;"),
+         refused()},
+        {"an external parameter entity",
+         "<!DOCTYPE xmldict [<!ENTITY % p SYSTEM \"file:///etc/passwd\"> %p;]>" +
+             stringDocument("x"),
+         refused()},
+
+        // Invalid UTF-8.
+        {"a lone continuation byte", stringDocument("caf\xa9"), refused()},
+        {"a byte that never starts a character", stringDocument("\xff"), refused()},
+        {"an overlong form", stringDocument("\xc0\xae"), refused()},
+        {"an encoded surrogate", stringDocument("\xed\xa0\x80"), refused()},
+        {"beyond U+10FFFF", stringDocument("\xf4\x90\x80\x80"), refused()},
+        {"cut off at the end", stringDocument("x") + "\xe2\x82", refused()},
+
+        // Encodings.
+        {"UTF-8 with a byte order mark", "\xef\xbb\xbf" + cafeDocument, cafe},
+        {"UTF-16LE with a byte order mark", wide(QString::fromUtf8(cafeDocument), 2, false, true),
+         cafe},
+        {"UTF-16BE with a byte order mark", wide(QString::fromUtf8(cafeDocument), 2, true, true),
+         cafe},
+        {"UTF-16LE declared, without a byte order mark",
+         wide(QString::fromUtf8(utf16Declared + cafeDocument), 2, false, false), cafe},
+        {"UTF-16BE without a declaration or a byte order mark",
+         wide(QString::fromUtf8(cafeDocument), 2, true, false), cafe},
+        {"UTF-16LE without a declaration or a byte order mark",
+         wide(QString::fromUtf8(cafeDocument), 2, false, false), cafe},
+        {"UTF-32LE with a byte order mark", wide(QString::fromUtf8(cafeDocument), 4, false, true),
+         cafe},
+        {"UTF-32BE without a byte order mark",
+         wide(QString::fromUtf8(cafeDocument), 4, true, false), cafe},
+        {"ISO-8859-1", stringDocument("caf\xe9", declared("ISO-8859-1")), u("café")},
+        {"windows-1252", stringDocument("caf\xe9 \x80", declared("windows-1252")), u("café €")},
+        {"Shift_JIS", stringDocument("\x93\xfa\x96\x7b", declared("Shift_JIS")), u("日本")},
+        {"US-ASCII", stringDocument("plain", declared("US-ASCII")), u("plain")},
+        {"an encoding nobody knows", stringDocument("x", declared("x-unknown-8")), refused()},
+        {"US-ASCII with a byte above 127", stringDocument("caf\xe9", declared("US-ASCII")),
+         refused()},
+        {"Shift_JIS cut in the middle of a character",
+         stringDocument("\x93", declared("Shift_JIS")), refused()},
+        {"UTF-16 declared over bytes that are not", stringDocument("x", declared("UTF-16")),
+         refused()},
+        {"a UTF-8 byte order mark with windows-1252 declared",
+         "\xef\xbb\xbf" + stringDocument("x", declared("windows-1252")), refused()},
+        {"a UTF-16 byte order mark with UTF-8 declared",
+         wide(QString::fromUtf8(stringDocument("x", declared("UTF-8"))), 2, false, true),
+         refused()},
+        {"an encoding that moves ASCII (EBCDIC)", stringDocument("x", declared("IBM037")),
+         refused()},
+        {"UTF-16 with an odd number of bytes",
+         wide(QString::fromUtf8(cafeDocument), 2, false, true) + "\n", refused()},
+        {"UTF-16 with an unpaired surrogate",
+         wide(QString::fromUtf8("<xmldict><key>v</key><string>") + QChar(0xD800) +
+                  QString::fromUtf8("</string></xmldict>"),
+              2, false, true),
+         refused()},
+        {"UTF-32 beyond U+10FFFF",
+         wide(QString::fromUtf8(cafeDocument), 4, false, true) + QByteArray("\0\0\x11\0", 4),
+         refused()},
+
+        // Bounds.
+        {"64 MiB", atBound, u("x")},
+        {"64 MiB and one byte", atBound + "\n", refused()},
+        {"100,000 nested arrays", deepPlist, refused()},
+    };
+    TempDir dir;
+    const fs::path file = dir / "document.xml";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(file, c.bytes.toStdString());
+        const auto fromBytes = prefilled();
+        const auto fromFile = prefilled();
+        EXPECT_EQ(XMLDictionary::LoadXMLBytes(fromBytes, c.bytes), c.value.has_value());
+        EXPECT_EQ(XMLDictionary::LoadXML(fromFile, FolderItem(file)), c.value.has_value());
+        for (const auto& d : {fromBytes, fromFile}) {
+            if (c.value)
+                EXPECT_EQ(d->Value("v").toString(), *c.value);
+            else
+                expectPrefilledUnchanged(*d);
+        }
+    }
+}
+
+TEST(XmlReaderStrict, TextFormChecksTheSameCharacters)
+{
+    // Text is already characters, so only what text can hold is checked here: an unpaired
+    // surrogate, a control character and a leading byte order mark (dropped).
+    struct Case
+    {
+        const char* what;
+        QString text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a byte order mark first", QChar(0xFEFF) + q(xmldict("<key>v</key><string>x</string>")),
+         true},
+        {"an unpaired surrogate",
+         q(xmldict("<key>v</key><string>")) + QChar(0xDC00) + q("</string></xmldict>"), false},
+        {"a raw control character", q(xmldict("<key>v</key><string>\x02</string>")), false},
+        {"a reference to a control character", q(xmldict("<key>v</key><string>&#2;</string>")),
+         true},
+        {"text after the root", q(xmldict("<key>v</key><string>x</string>")) + "x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = prefilled();
+        EXPECT_EQ(XMLDictionary::LoadXML(d, c.text), c.accepted);
+        if (!c.accepted)
+            expectPrefilledUnchanged(*d);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Files
+
+// Leaves a Unix domain socket at path, as a server that has gone would.
+void makeSocket(const fs::path& path)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = path.string();
+    ASSERT_LT(name.size(), sizeof address.sun_path);
+    std::copy(name.begin(), name.end(), address.sun_path);
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+}
 
 TEST(XmlReaderFile, WhatCanAndCannotBeRead)
 {
@@ -220,14 +483,22 @@ TEST(XmlReaderFile, WhatCanAndCannotBeRead)
     writeFile(dir / "broken.xml", "<xmldict><key>k</key><integer>1</integer>");
     writeFile(dir / "good.xml", xmldict("<key>k</key><integer>1</integer>"));
     writeFile(dir / "good.plist", plist("<key>k</key><integer>1</integer>"));
+    // Only regular files are read, and nothing waits: not a FIFO without a writer, a device
+    // without an end or a socket.
+    makeFifo(dir / "fifo.xml");
+    FifoUnblocker unblocker(dir / "fifo.xml");
+    fs::create_symlink("/dev/zero", dir / "zero.xml");
+    fs::create_symlink(dir / "good.xml", dir / "link.xml");
+    makeSocket(dir / "socket.xml");
     struct Case
     {
         const char* name;
         bool accepted;
     };
     const Case cases[] = {
-        {"missing.xml", false}, {"folder", false},  {"blank.xml", false}, {"empty.xml", false},
-        {"broken.xml", false},  {"good.xml", true}, {"good.plist", true},
+        {"missing.xml", false}, {"folder", false},  {"blank.xml", false},  {"empty.xml", false},
+        {"broken.xml", false},  {"good.xml", true}, {"good.plist", true},  {"fifo.xml", false},
+        {"zero.xml", false},    {"link.xml", true}, {"socket.xml", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,6 +512,8 @@ TEST(XmlReaderFile, WhatCanAndCannotBeRead)
         }
     }
     EXPECT_FALSE(fs::exists(dir / "missing.xml"));
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo.xml"));
+    EXPECT_FALSE(unblocker.unblocked()) << "the reader waited on the FIFO";
 }
 
 TEST(XmlReaderFile, NonAsciiContent)

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <spawn.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -45,6 +46,36 @@ void writeFile(const fs::path& path, const std::string& bytes)
     out.write(bytes.data(), std::streamsize(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path.string());
+}
+
+void makeFifo(const fs::path& path)
+{
+    if (mkfifo(path.c_str(), 0600) != 0)
+        throw std::runtime_error("cannot make a FIFO at " + path.string());
+}
+
+FifoUnblocker::FifoUnblocker(fs::path path) : m_path(std::move(path))
+{
+    m_thread = std::thread([this] {
+        for (int tenths = 1; !m_stop; ++tenths) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (tenths % 10 != 0)
+                continue;
+            // Opening for writing without waiting succeeds only while a reader has the FIFO
+            // open, or waits to open it; a reader that does not wait is long gone by now.
+            const int fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                m_unblocked = true;
+                ::close(fd); // the reader's end of file
+            }
+        }
+    });
+}
+
+FifoUnblocker::~FifoUnblocker()
+{
+    m_stop = true;
+    m_thread.join();
 }
 
 std::string readFile(const fs::path& path)

@@ -9,11 +9,13 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testing_support {
@@ -35,6 +37,29 @@ private:
 };
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
+// Makes a FIFO (named pipe) at path; throws when it cannot.
+void makeFifo(const std::filesystem::path& path);
+
+// While it lives, keeps whatever opens or reads the FIFO at path from waiting for it for
+// ever: once a second it opens the FIFO for writing and closes it again, which gives a reader
+// that waits end of file. unblocked() then tells the test that something waited on the FIFO,
+// so the test fails instead of hanging.
+class FifoUnblocker
+{
+public:
+    explicit FifoUnblocker(std::filesystem::path path);
+    ~FifoUnblocker();
+    FifoUnblocker(const FifoUnblocker&) = delete;
+    FifoUnblocker& operator=(const FifoUnblocker&) = delete;
+
+    bool unblocked() const { return m_unblocked; }
+
+private:
+    std::filesystem::path m_path;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_unblocked{false};
+    std::thread m_thread;
+};
 // The file's bytes; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
 

@@ -1,0 +1,476 @@
+#include "prefs/xml_document_text.h"
+
+#include "prefs/xml_dictionary.h"
+
+#include <QBuffer>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+namespace XMLDocumentText {
+
+namespace {
+
+// How the first bytes of a document are laid out: a byte order mark, or "<" (and "<?") as
+// they stand in UTF-16 or UTF-32; everything else keeps ASCII in place.
+enum class Layout { AsciiCompatible, Utf8Bom, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
+
+struct Detected
+{
+    Layout layout;
+    qsizetype bomBytes;
+};
+
+Detected detectLayout(QByteArrayView bytes)
+{
+    const auto startsWith = [&](const char* prefix, qsizetype length) {
+        return bytes.startsWith(QByteArrayView(prefix, length));
+    };
+    if (startsWith("\xEF\xBB\xBF", 3))
+        return {Layout::Utf8Bom, 3};
+    if (startsWith("\x00\x00\xFE\xFF", 4))
+        return {Layout::Utf32BE, 4};
+    if (startsWith("\xFF\xFE\x00\x00", 4))
+        return {Layout::Utf32LE, 4};
+    if (startsWith("\xFE\xFF", 2))
+        return {Layout::Utf16BE, 2};
+    if (startsWith("\xFF\xFE", 2))
+        return {Layout::Utf16LE, 2};
+    if (startsWith("\x00\x00\x00<", 4))
+        return {Layout::Utf32BE, 0};
+    if (startsWith("<\x00\x00\x00", 4))
+        return {Layout::Utf32LE, 0};
+    // "<" followed by anything in UTF-16, so that a document without a declaration or a byte
+    // order mark reads too.
+    if (startsWith("\x00<", 2))
+        return {Layout::Utf16BE, 0};
+    if (startsWith("<\x00", 2))
+        return {Layout::Utf16LE, 0};
+    return {Layout::AsciiCompatible, 0};
+}
+
+bool isWide(Layout layout)
+{
+    return layout == Layout::Utf16LE || layout == Layout::Utf16BE || layout == Layout::Utf32LE ||
+           layout == Layout::Utf32BE;
+}
+
+bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// True when bytes are UTF-8 in its shortest forms, without encoded surrogates, and every
+// character is one that XML allows.
+bool isXmlUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        const uchar lead = *p;
+        if (lead < 0x80) {
+            if (!isXmlChar(lead))
+                return false;
+            ++p;
+            continue;
+        }
+        int length = 0;
+        char32_t c = 0;
+        char32_t smallest = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            c = lead & 0x1F;
+            smallest = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            c = lead & 0x0F;
+            smallest = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            c = lead & 0x07;
+            smallest = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p < length)
+            return false;
+        for (int k = 1; k < length; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (p[k] & 0x3F);
+        }
+        if (c < smallest || !isXmlChar(c))
+            return false;
+        p += length;
+    }
+    return true;
+}
+
+// True when every character of text is one that XML allows; surrogates must come in pairs.
+bool isXmlText(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (QChar::isHighSurrogate(unit)) {
+            if (i + 1 == text.size() || !QChar::isLowSurrogate(text[i + 1].unicode()))
+                return false;
+            ++i;
+        } else if (QChar::isLowSurrogate(unit) || !isXmlChar(unit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// UTF-16 or UTF-32 in the layout's byte order. nullopt when the bytes do not divide into
+// whole code units, or a UTF-32 unit is no character; unpaired UTF-16 surrogates are left for
+// isXmlText to refuse.
+std::optional<QString> decodeWide(QByteArrayView bytes, Layout layout)
+{
+    const int width = layout == Layout::Utf16LE || layout == Layout::Utf16BE ? 2 : 4;
+    const bool bigEndian = layout == Layout::Utf16BE || layout == Layout::Utf32BE;
+    if (bytes.size() % width != 0)
+        return std::nullopt;
+    QString text;
+    text.reserve(bytes.size() / 2 / (width == 2 ? 1 : 2) + 1);
+    for (qsizetype i = 0; i < bytes.size(); i += width) {
+        char32_t unit = 0;
+        for (int k = 0; k < width; ++k)
+            unit = (unit << 8) | uchar(bytes[bigEndian ? i + k : i + width - 1 - k]);
+        if (width == 2) {
+            text.append(QChar(char16_t(unit)));
+        } else if (unit > 0x10FFFF || (unit >= 0xD800 && unit <= 0xDFFF)) {
+            return std::nullopt;
+        } else if (QChar::requiresSurrogates(unit)) {
+            text.append(QChar(QChar::highSurrogate(unit)));
+            text.append(QChar(QChar::lowSurrogate(unit)));
+        } else {
+            text.append(QChar(char16_t(unit)));
+        }
+    }
+    return text;
+}
+
+bool isSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+struct Declaration
+{
+    bool present = false;
+    QString encoding; // empty when the declaration names none
+};
+
+// The XML declaration at the very start of text, read as strictly as XML 1.0 writes it:
+// version, then optionally encoding and standalone, in that order. Text that starts with
+// "<?xml" followed by a space or "?" is a declaration; nullopt when such a declaration is
+// malformed or does not end.
+std::optional<Declaration> readDeclaration(QStringView text)
+{
+    if (!text.startsWith(u"<?xml") || (text.size() > 5 && !isSpace(text[5]) && text[5] != u'?'))
+        return Declaration{};
+    qsizetype i = 5;
+    const qsizetype n = text.size();
+    const auto spaces = [&] {
+        const qsizetype start = i;
+        while (i < n && isSpace(text[i]))
+            ++i;
+        return i > start;
+    };
+    // name = "value" or name = 'value', the spaces before name already passed.
+    const auto pseudoAttribute = [&](QStringView name, QString& value) {
+        if (!text.sliced(i).startsWith(name))
+            return false;
+        i += name.size();
+        spaces();
+        if (i == n || text[i] != u'=')
+            return false;
+        ++i;
+        spaces();
+        if (i == n || (text[i] != u'"' && text[i] != u'\''))
+            return false;
+        const QChar quote = text[i++];
+        const qsizetype start = i;
+        while (i < n && text[i] != quote)
+            ++i;
+        if (i == n)
+            return false;
+        value = text.sliced(start, i - start).toString();
+        ++i;
+        return true;
+    };
+    const auto isVersion = [](const QString& v) {
+        if (v.size() < 3 || !v.startsWith(u"1."))
+            return false;
+        for (qsizetype k = 2; k < v.size(); ++k) {
+            if (v[k] < u'0' || v[k] > u'9')
+                return false;
+        }
+        return true;
+    };
+    const auto isEncodingName = [](const QString& name) {
+        for (qsizetype k = 0; k < name.size(); ++k) {
+            const char16_t c = name[k].unicode();
+            const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+            const bool other = (c >= u'0' && c <= u'9') || c == u'.' || c == u'_' || c == u'-';
+            if (!(letter || (k > 0 && other)))
+                return false;
+        }
+        return !name.isEmpty();
+    };
+
+    Declaration declaration{true, {}};
+    QString version;
+    if (!spaces() || !pseudoAttribute(u"version", version) || !isVersion(version))
+        return std::nullopt;
+    bool spaced = spaces();
+    if (spaced && text.sliced(i).startsWith(u"encoding")) {
+        if (!pseudoAttribute(u"encoding", declaration.encoding) ||
+            !isEncodingName(declaration.encoding))
+            return std::nullopt;
+        spaced = spaces();
+    }
+    if (spaced && text.sliced(i).startsWith(u"standalone")) {
+        QString standalone;
+        if (!pseudoAttribute(u"standalone", standalone) ||
+            (standalone != u"yes" && standalone != u"no"))
+            return std::nullopt;
+        spaces();
+    }
+    if (!text.sliced(i).startsWith(u"?>"))
+        return std::nullopt;
+    return declaration;
+}
+
+// The name Qt gives the encoding called name ("UTF-16" for "UCS-2"); empty when it knows no
+// such encoding.
+QByteArray canonicalEncoding(const QString& name)
+{
+    const QByteArray latin1 = name.toLatin1();
+    const QStringDecoder decoder(latin1.constData());
+    return decoder.isValid() ? QByteArray(decoder.name()) : QByteArray();
+}
+
+// True when a declared encoding agrees with a UTF-16 or UTF-32 layout.
+bool agreesWithWideLayout(const QString& declared, Layout layout)
+{
+    const QByteArray name = canonicalEncoding(declared);
+    switch (layout) {
+    case Layout::Utf16LE:
+        return name == "UTF-16" || name == "UTF-16LE";
+    case Layout::Utf16BE:
+        return name == "UTF-16" || name == "UTF-16BE";
+    case Layout::Utf32LE:
+        return name == "UTF-32" || name == "UTF-32LE";
+    case Layout::Utf32BE:
+        return name == "UTF-32" || name == "UTF-32BE";
+    default:
+        return false;
+    }
+}
+
+// The C0 control characters that XML 1.0 refuses even as character references.
+bool isRestrictedControl(char32_t c)
+{
+    return c >= 0x1 && c <= 0x1F && c != 0x9 && c != 0xA && c != 0xD;
+}
+
+char32_t codeOf(char c)
+{
+    return uchar(c);
+}
+
+char32_t codeOf(QChar c)
+{
+    return c.unicode();
+}
+
+void put(char& c, char ascii)
+{
+    c = ascii;
+}
+
+void put(QChar& c, char ascii)
+{
+    c = QLatin1Char(ascii);
+}
+
+// Finds the next character reference to a restricted control character ("&#1;", "&#x1F;")
+// at or after from: where its digits begin and where its ";" stands. Leading zeros are
+// allowed, as in any character reference.
+template <class Char>
+bool nextControlReference(const Char* text, qsizetype size, qsizetype from, qsizetype& digits,
+                          qsizetype& semicolon)
+{
+    for (qsizetype i = from; i + 3 < size; ++i) {
+        if (codeOf(text[i]) != '&' || codeOf(text[i + 1]) != '#')
+            continue;
+        qsizetype j = i + 2;
+        const bool hex = codeOf(text[j]) == 'x';
+        if (hex)
+            ++j;
+        const qsizetype first = j;
+        char32_t value = 0;
+        for (; j < size; ++j) {
+            const char32_t c = codeOf(text[j]);
+            int digit = -1;
+            if (c >= '0' && c <= '9')
+                digit = int(c - '0');
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = int(c - 'a' + 10);
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = int(c - 'A' + 10);
+            if (digit < 0)
+                break;
+            value = std::min<char32_t>(value * (hex ? 16 : 10) + char32_t(digit), 0x110000);
+        }
+        if (j > first && j < size && codeOf(text[j]) == ';' && isRestrictedControl(value)) {
+            digits = first;
+            semicolon = j;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Rewrites every such reference into one to TAB of the same length ("&#9;", "&#x09;"), so
+// that the well-formedness check accepts it. It works on any text, markup or not: in a
+// comment, a CDATA section or a literal the rewrite changes nothing that matters for
+// well-formedness.
+template <class Text> void neutraliseControlReferences(Text& text)
+{
+    qsizetype digits = 0;
+    qsizetype semicolon = 0;
+    if (!nextControlReference(text.constData(), text.size(), 0, digits, semicolon))
+        return; // the usual case: nothing to copy
+    auto* chars = text.data();
+    do {
+        for (qsizetype k = digits; k < semicolon; ++k)
+            put(chars[k], k + 1 == semicolon ? '9' : '0');
+    } while (nextControlReference(chars, text.size(), semicolon, digits, semicolon));
+}
+
+// Reads the whole document and answers whether it is well-formed, with what QXmlStreamReader
+// lets pass refused as well.
+bool isWellFormed(QXmlStreamReader& reader)
+{
+    // Names are XML 1.0 names; a prefix needs no declaration.
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    bool rootSeen = false;
+    bool doctypeSeen = false;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            rootSeen = true;
+            if (++depth > XMLDictionary::kMaxDepth + 1)
+                return false;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::DTD:
+            if (doctypeSeen || rootSeen || !reader.entityDeclarations().isEmpty())
+                return false;
+            doctypeSeen = true;
+            break;
+        case QXmlStreamReader::EntityReference: // an entity nothing declares
+            return false;
+        default:
+            break;
+        }
+    }
+    return !reader.hasError();
+}
+
+// The checks and the UTF-8 for text that is already decoded. document is what the
+// well-formedness check reads (it may start with a byte order mark), chars the characters
+// that are handed on.
+std::optional<QByteArray> checkedText(const QString& document, QStringView chars)
+{
+    if (!isXmlText(chars))
+        return std::nullopt;
+    QByteArray utf8 = chars.toUtf8();
+    QString checked = document;
+    neutraliseControlReferences(checked);
+    QXmlStreamReader reader(checked);
+    if (!isWellFormed(reader))
+        return std::nullopt;
+    return utf8;
+}
+
+} // namespace
+
+std::optional<QByteArray> fromBytes(QByteArray bytes)
+{
+    if (bytes.size() > XMLDictionary::kMaxDocumentBytes)
+        return std::nullopt;
+    const Detected detected = detectLayout(bytes);
+    const QByteArrayView body = QByteArrayView(bytes).sliced(detected.bomBytes);
+
+    if (isWide(detected.layout)) {
+        const std::optional<QString> text = decodeWide(body, detected.layout);
+        if (!text)
+            return std::nullopt;
+        bytes = QByteArray(); // only the decoded text is needed from here on
+        const std::optional<Declaration> declaration = readDeclaration(*text);
+        if (!declaration || (!declaration->encoding.isEmpty() &&
+                             !agreesWithWideLayout(declaration->encoding, detected.layout)))
+            return std::nullopt;
+        return checkedText(*text, *text);
+    }
+
+    // The declaration stands in ASCII here; it must end within the first 4 KiB.
+    const std::optional<Declaration> declaration =
+        readDeclaration(QString::fromLatin1(body.first(std::min<qsizetype>(body.size(), 4096))));
+    if (!declaration)
+        return std::nullopt;
+    if (!declaration->encoding.isEmpty()) {
+        const QByteArray name = canonicalEncoding(declaration->encoding);
+        if (name.isEmpty())
+            return std::nullopt; // an encoding nobody here knows: never guess
+        if (name != "UTF-8") {
+            if (detected.layout == Layout::Utf8Bom || name.startsWith("UTF-16") ||
+                name.startsWith("UTF-32"))
+                return std::nullopt; // the declaration contradicts the bytes
+            QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
+            const QString text = decoder.decode(body);
+            if (decoder.hasError())
+                return std::nullopt;
+            bytes = QByteArray();
+            // An encoding that moves ASCII (EBCDIC, UTF-7) garbles its own declaration.
+            const std::optional<Declaration> decoded = readDeclaration(text);
+            if (!decoded || decoded->encoding != declaration->encoding)
+                return std::nullopt;
+            return checkedText(text, text);
+        }
+    }
+
+    // UTF-8: the bytes themselves go on, only without their byte order mark.
+    if (!isXmlUtf8(body))
+        return std::nullopt;
+    {
+        QByteArray checked = bytes; // shared unless a reference must be rewritten
+        neutraliseControlReferences(checked);
+        // Read through a device, the reader decodes a few kilobytes at a time; given the bytes
+        // themselves, it would decode them all at once.
+        QBuffer device(&checked);
+        device.open(QIODevice::ReadOnly);
+        QXmlStreamReader reader(&device);
+        if (!isWellFormed(reader))
+            return std::nullopt;
+    }
+    bytes.remove(0, detected.bomBytes);
+    return bytes;
+}
+
+std::optional<QByteArray> fromText(const QString& text)
+{
+    QStringView chars = text;
+    if (chars.startsWith(QChar(0xFEFF)))
+        chars = chars.sliced(1);
+    return checkedText(text, chars);
+}
+
+} // namespace XMLDocumentText

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// The reader's gate: turns a document's bytes or text into UTF-8 for the XML document model,
+// but only when they are a well-formed XML 1.0 document. The document model (pugixml) parses
+// fragments and is lenient by design, so nothing reaches it unchecked.
+//
+// Bytes are decoded by the encoding their byte order mark or first bytes show, else by the
+// one the XML declaration names, else as UTF-8; any encoding Qt's ICU-backed QStringDecoder
+// knows is honoured, an unknown one, or one that contradicts the bytes, is refused. Every
+// character must be one XML allows: invalid byte sequences, unpaired surrogates, U+FFFE,
+// U+FFFF and raw control characters other than TAB, LF and CR are refused. Character
+// references to those control characters (&#1; to &#31;) are accepted, as XML 1.1 does: the
+// writer keeps such characters in strings that way. &#0; is refused.
+//
+// Well-formedness is checked by QXmlStreamReader, plus what it lets pass: a document type
+// declaration after the root or twice, and an undeclared entity next to an external DTD.
+// A document type declaration that declares entities is refused, so no entity is ever
+// expanded and nothing outside the document is ever fetched. Elements nested more than
+// XMLDictionary::kMaxDepth + 1 deep are refused here, before any document model is built.
+namespace XMLDocumentText {
+
+// The document's characters as UTF-8, without a byte order mark; nullopt when bytes are not a
+// well-formed document in an encoding they can be decoded by, or are longer than
+// XMLDictionary::kMaxDocumentBytes.
+std::optional<QByteArray> fromBytes(QByteArray bytes);
+
+// The same for text that is already characters: an encoding named in its declaration is not
+// applied again. A leading U+FEFF is taken for a byte order mark and dropped.
+std::optional<QByteArray> fromText(const QString& text);
+
+} // namespace XMLDocumentText
