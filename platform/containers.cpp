@@ -1,5 +1,63 @@
 #include "platform/containers.h"
 
+// Takes the values of containers that are going away. A Dictionary or Collection whose last
+// reference is taken here gives its own values to the same list before it goes, so a chain of
+// nested containers is released link by link, at constant stack depth.
+struct NestedRelease
+{
+    std::vector<ObjectRef> pending;
+
+    void take(Variant& value)
+    {
+        if (value.type() != Variant::TypeObject)
+            return;
+        ObjectRef object = value.toObject();
+        value = Variant();
+        if (object.use_count() == 1)
+            pending.push_back(std::move(object));
+    }
+
+    void takeValuesOf(Dictionary& dictionary)
+    {
+        for (auto& [key, value] : dictionary.m_entries) {
+            take(key);
+            take(value);
+        }
+    }
+
+    void takeValuesOf(Collection& collection)
+    {
+        for (Variant& item : collection.m_items)
+            take(item);
+    }
+
+    void releaseAll()
+    {
+        while (!pending.empty()) {
+            const ObjectRef object = std::move(pending.back());
+            pending.pop_back();
+            if (auto* dictionary = dynamic_cast<Dictionary*>(object.get()))
+                takeValuesOf(*dictionary);
+            else if (auto* collection = dynamic_cast<Collection*>(object.get()))
+                takeValuesOf(*collection);
+        } // each object goes here, holding nothing nested any more
+    }
+};
+
+Dictionary::~Dictionary()
+{
+    NestedRelease release;
+    release.takeValuesOf(*this);
+    release.releaseAll();
+}
+
+Collection::~Collection()
+{
+    NestedRelease release;
+    release.takeValuesOf(*this);
+    release.releaseAll();
+}
+
 Variant Dictionary::Key(int index) const
 {
     if (index < 0 || size_t(index) >= m_entries.size())

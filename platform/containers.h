@@ -12,6 +12,13 @@
 class Dictionary : public Object
 {
 public:
+    Dictionary() = default;
+    Dictionary(const Dictionary&) = default;
+    Dictionary& operator=(const Dictionary&) = default;
+    // Releases nested containers one after another, not one inside another, so that no depth
+    // of nesting can exhaust the stack.
+    ~Dictionary() override;
+
     int Count() const { return int(m_entries.size()); }
     // The key at index (0-based, in insertion order); nil when index is out of range.
     Variant Key(int index) const;
@@ -22,6 +29,7 @@ public:
     void SetValue(const Variant& key, const Variant& value);
 
 private:
+    friend struct NestedRelease;
     static QString lookupKey(const Variant& key);
 
     std::vector<std::pair<Variant, Variant>> m_entries;
@@ -32,12 +40,19 @@ private:
 class Collection : public Object
 {
 public:
+    Collection() = default;
+    Collection(const Collection&) = default;
+    Collection& operator=(const Collection&) = default;
+    // As a Dictionary's: nested containers are released without recursion.
+    ~Collection() override;
+
     int Count() const { return int(m_items.size()); }
     // The item at index (1-based); nil when index is out of range.
     Variant Item(int index) const;
     void Add(const Variant& value) { m_items.push_back(value); }
 
 private:
+    friend struct NestedRelease;
     std::vector<Variant> m_items;
 };
 

@@ -1,6 +1,10 @@
 #include "platform/date.h"
 
-Date::Date(const QDateTime& moment) : m_moment(moment.toUTC()) {}
+// Fractions of a second are dropped here, not when writing: the text form has none, and a
+// Date must read back from its text as the same moment.
+Date::Date(const QDateTime& moment)
+    : m_moment(moment.toUTC().addMSecs(-moment.toUTC().time().msec()))
+{}
 
 Date Date::fromSecondsSinceEpoch(qint64 seconds)
 {

@@ -3,8 +3,9 @@
 #include <QDateTime>
 #include <QString>
 
-// A moment in time. Its text form is UTC in the form property lists use,
-// "yyyy-MM-ddTHH:mm:ssZ"; fractions of a second are not part of it.
+// A moment in time, to the whole second. Its text form is UTC in the form property lists use,
+// "yyyy-MM-ddTHH:mm:ssZ"; fractions of a second are dropped when a Date is made (towards the
+// earlier second), so that the text form always holds the whole moment.
 class Date
 {
 public:
@@ -15,8 +16,8 @@ public:
     const QDateTime& moment() const { return m_moment; }
     QString text() const;
     // Reads the text form, or ISO 8601 with an offset ("2024-05-01T10:00:00+02:00") or with
-    // fractions of a second. Answers false, leaving date alone, on any other text and for a
-    // moment outside the years 1 to 9999 in UTC.
+    // fractions of a second (dropped). Answers false, leaving date alone, on any other text and
+    // for a moment outside the years 1 to 9999 in UTC.
     static bool fromText(const QString& text, Date& date);
 
     bool operator==(const Date& other) const { return m_moment == other.m_moment; }

@@ -25,7 +25,8 @@
 namespace XMLDictionary {
 
 // Elements may nest this deep, the element that holds the top-level entries counting as one
-// (so both dialects allow the same nesting); the reader refuses deeper documents.
+// (so both dialects allow the same content). The writer refuses deeper content, the reader
+// deeper documents.
 constexpr int kMaxDepth = 512;
 // The largest document the reader takes; larger input is refused without being read.
 constexpr qint64 kMaxDocumentBytes = qint64(64) * 1024 * 1024;
@@ -47,23 +48,36 @@ void StoreValue(const Variant& key, const Variant& value, const Variant& contain
 
 // --- Writer. Every text uses "\n" as its line end and TABs for indentation. A Dictionary or
 // Collection met a second time in one export (shared or cyclic) is written as an empty
-// container. Values the dialect cannot hold are written as "null" (xmldict) or "false" (plist).
+// container. Values the dialect cannot hold are written as "null" (xmldict) or "false" (plist),
+// and so is a Date whose text form would not read back as the same moment (an invalid date,
+// or one outside the years 1 to 9999 in UTC). The writer writes nothing the reader refuses:
+// control characters in strings and keys become character references (&#1;), CR included;
+// the characters XML cannot carry at all (NUL, U+FFFE, U+FFFF, an unpaired surrogate) become
+// U+FFFD, so "a\0b" reads back as "a\uFFFDb"; and content nested deeper than kMaxDepth is
+// refused as a whole. The walk never recurses more than kMaxDepth levels.
 
-// A new document holding the dictionary, with its XML declaration and without DOCTYPE.
-// Throws NilObjectException for a nil dictionary.
+// A new document holding the dictionary, with its XML declaration and without DOCTYPE;
+// nullptr when the content nests deeper than kMaxDepth. Throws NilObjectException for a nil
+// dictionary.
 std::unique_ptr<pugi::xml_document> ExportXML(const std::shared_ptr<Dictionary>& dictionary,
                                               bool asPlist);
-// The complete document text: declaration, DOCTYPE, root, and one line end at the end.
+// The complete document text: declaration, DOCTYPE, root, and one line end at the end; empty
+// when the content nests deeper than kMaxDepth.
 QString ExportXMLString(const std::shared_ptr<Dictionary>& dictionary, bool asPlist);
 // Writes ExportXMLString's text into file, replacing it as a whole: the text goes to a new
 // file in the same folder that then takes the file's place, so the old content stays intact
-// on any failure. False when the file cannot be written (its folder is missing, no
-// permission, a full disk); no file is created then. Throws NilObjectException for a nil
-// dictionary or file.
+// on any failure. A symbolic link is followed and its target replaced; a hard link is broken
+// (the path gets the new file, the other names keep the old content). False, with nothing
+// written, when the content nests deeper than kMaxDepth, when the path names something other
+// than a regular file (a folder, FIFO, device or socket, left alone), or when the file cannot
+// be written (its folder is missing, no permission, a full disk). Throws NilObjectException for
+// a nil dictionary or file.
 bool SaveXML(const std::shared_ptr<Dictionary>& dictionary, const FolderItem& file, bool asPlist);
 
 // Appends to node the elements of the Dictionary or Collection in value, entries at depth 1.
-void ParseStorage(const Variant& value, pugi::xml_node node, bool asPlist);
+// False when the content nests deeper than kMaxDepth; node then holds what was written before
+// the walk stopped.
+bool ParseStorage(const Variant& value, pugi::xml_node node, bool asPlist);
 // Puts a line end and depth TABs before node; with closing, also as node's last child, so its
 // end tag starts a line at the same depth. node must have a parent.
 void IndentNode(pugi::xml_node node, int depth, bool closing);

@@ -4,6 +4,7 @@
 
 #include <QSaveFile>
 #include <sstream>
+#include <sys/stat.h>
 #include <unordered_set>
 
 namespace XMLDictionary {
@@ -27,9 +28,34 @@ void requireDictionary(const std::shared_ptr<Dictionary>& dictionary)
         throw NilObjectException("XMLDictionary: the dictionary is nil");
 }
 
+// text with the characters XML cannot carry, even as references, replaced by U+FFFD: NUL
+// (which would also end the document model's string there), U+FFFE, U+FFFF and unpaired
+// surrogates. Other control characters stay; the serializer writes them as references.
+QString xmlCharacters(const QString& text)
+{
+    QString result = text;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const char16_t unit = result[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < result.size() &&
+            QChar::isLowSurrogate(result[i + 1].unicode())) {
+            ++i;
+        } else if (unit == 0 || unit == 0xFFFE || unit == 0xFFFF || QChar::isSurrogate(unit)) {
+            result[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return result;
+}
+
 void appendText(pugi::xml_node element, const QString& text)
 {
-    element.append_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
+    element.append_child(pugi::node_pcdata).set_value(xmlCharacters(text).toUtf8().constData());
+}
+
+// True when date's text form reads back as the same moment; other dates are written as nil.
+bool writable(const Date& date)
+{
+    Date back;
+    return Date::fromText(date.text(), back) && back == date;
 }
 
 // Base64 lines, each on its own line at the element's own depth.
@@ -42,15 +68,16 @@ void appendBase64(pugi::xml_node element, const QByteArray& bytes, int depth)
     }
 }
 
-void walk(const Variant& value, pugi::xml_node node, Visited& visited, int depth, bool asPlist);
+bool walk(const Variant& value, pugi::xml_node node, Visited& visited, int depth, bool asPlist);
 
 // Appends the element for one value to node; a container's end tag (and a Base64 element's)
-// goes on a line of its own.
-void appendValue(const Variant& v, pugi::xml_node node, Visited& visited, int depth, bool asPlist)
+// goes on a line of its own. False when a container in it nests too deep.
+bool appendValue(const Variant& v, pugi::xml_node node, Visited& visited, int depth, bool asPlist)
 {
     const char* const nothing = asPlist ? "false" : "null";
     pugi::xml_node e;
     bool closing = false;
+    bool complete = true;
     switch (VarType(v)) {
     case Variant::TypeInteger:
         e = node.append_child("integer");
@@ -61,8 +88,12 @@ void appendValue(const Variant& v, pugi::xml_node node, Visited& visited, int de
         appendText(e, XMLTextForms::formatReal(v.toDouble()));
         break;
     case Variant::TypeDate:
-        e = node.append_child("date");
-        appendText(e, v.toDate().text());
+        if (writable(v.toDate())) {
+            e = node.append_child("date");
+            appendText(e, v.toDate().text());
+        } else {
+            e = node.append_child(nothing);
+        }
         break;
     case Variant::TypeString:
         e = node.append_child("string");
@@ -72,7 +103,7 @@ void appendValue(const Variant& v, pugi::xml_node node, Visited& visited, int de
         // The class tests, in this order, accept subclasses.
         if (v.objectAs<Dictionary>()) {
             e = node.append_child("dict");
-            walk(v, e, visited, depth + 1, asPlist);
+            complete = walk(v, e, visited, depth + 1, asPlist);
             closing = true;
         } else if (const auto block = v.objectAs<MemoryBlock>()) {
             e = node.append_child("data");
@@ -80,7 +111,7 @@ void appendValue(const Variant& v, pugi::xml_node node, Visited& visited, int de
             closing = true;
         } else if (v.objectAs<Collection>()) {
             e = node.append_child("array");
-            walk(v, e, visited, depth + 1, asPlist);
+            complete = walk(v, e, visited, depth + 1, asPlist);
             closing = true;
         } else if (const auto item = v.objectAs<FolderItem>(); item && !asPlist) {
             e = node.append_child("file");
@@ -104,14 +135,20 @@ void appendValue(const Variant& v, pugi::xml_node node, Visited& visited, int de
         break;
     }
     IndentNode(e, depth, closing);
+    return complete;
 }
 
-void walk(const Variant& value, pugi::xml_node node, Visited& visited, int depth, bool asPlist)
+// Writes the entries of a container at depth, one indentation level for each; the element
+// that holds them is one level less deep. False, before going deeper, when an entry would
+// stand deeper than kMaxDepth: the walk thus never recurses further than that.
+bool walk(const Variant& value, pugi::xml_node node, Visited& visited, int depth, bool asPlist)
 {
     // A container is written once per document; met again, it stays empty.
     if (!visited.insert(value.toObject().get()).second)
-        return;
+        return true;
     const int count = StorageCount(value);
+    if (count > 0 && depth + 1 > kMaxDepth)
+        return false;
     for (int i = 0; i < count; ++i) {
         const Variant key = StorageKey(value, i);
         if (!key.isNil()) {
@@ -119,8 +156,17 @@ void walk(const Variant& value, pugi::xml_node node, Visited& visited, int depth
             appendText(keyElement, key.toString());
             IndentNode(keyElement, depth, false);
         }
-        appendValue(StorageValue(value, i), node, visited, depth, asPlist);
+        if (!appendValue(StorageValue(value, i), node, visited, depth, asPlist))
+            return false;
     }
+    return true;
+}
+
+// True when path names nothing, or (following symbolic links) a regular file.
+bool replaceable(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode);
 }
 
 } // namespace
@@ -133,10 +179,10 @@ void IndentNode(pugi::xml_node node, int depth, bool closing)
         node.append_child(pugi::node_pcdata).set_value(text.c_str());
 }
 
-void ParseStorage(const Variant& value, pugi::xml_node node, bool asPlist)
+bool ParseStorage(const Variant& value, pugi::xml_node node, bool asPlist)
 {
     Visited visited;
-    walk(value, node, visited, 1, asPlist);
+    return walk(value, node, visited, 1, asPlist);
 }
 
 std::unique_ptr<pugi::xml_document> ExportXML(const std::shared_ptr<Dictionary>& dictionary,
@@ -152,11 +198,13 @@ std::unique_ptr<pugi::xml_document> ExportXML(const std::shared_ptr<Dictionary>&
     root.append_attribute("version") = asPlist ? "1.0" : "1.1";
     if (asPlist) {
         pugi::xml_node dict = root.append_child("dict");
-        ParseStorage(Variant(dictionary), dict, true);
+        if (!ParseStorage(Variant(dictionary), dict, true))
+            return nullptr;
         IndentNode(root, 0, true);
         IndentNode(dict, 0, true);
     } else {
-        ParseStorage(Variant(dictionary), root, false);
+        if (!ParseStorage(Variant(dictionary), root, false))
+            return nullptr;
         IndentNode(root, 0, true);
     }
     document->append_child(pugi::node_pcdata).set_value(kEndOfLine);
@@ -165,9 +213,11 @@ std::unique_ptr<pugi::xml_document> ExportXML(const std::shared_ptr<Dictionary>&
 
 QString ExportXMLString(const std::shared_ptr<Dictionary>& dictionary, bool asPlist)
 {
+    const std::unique_ptr<pugi::xml_document> exported = ExportXML(dictionary, asPlist);
+    if (!exported)
+        return {};
     std::ostringstream out;
-    ExportXML(dictionary, asPlist)
-        ->save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    exported->save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     std::string text;
     // A reader turns a raw CR into LF; written as a character reference it comes back as CR.
     for (char c : out.str()) {
@@ -191,6 +241,9 @@ bool SaveXML(const std::shared_ptr<Dictionary>& dictionary, const FolderItem& fi
         throw NilObjectException("XMLDictionary: the file is nil");
     const QByteArray bytes = ExportXMLString(dictionary, asPlist).toUtf8();
     const std::string path = file.path().string();
+    // The atomic replace would put a regular file in place of a FIFO or a device node.
+    if (bytes.isEmpty() || !replaceable(path))
+        return false;
     QSaveFile out(QString::fromUtf8(path.data(), qsizetype(path.size())));
     if (!out.open(QIODevice::WriteOnly))
         return false;

@@ -10,8 +10,14 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace XMLDictionary;
 using namespace testing_support;
@@ -536,6 +542,159 @@ TEST(XmlWriter, ParseStorageWalksEitherContainer)
     }
 }
 
+// --- What the writer writes, the reader reads.
+
+// A dictionary whose document stands levels deep, counting the element that holds the
+// top-level entries as level 1, as the reader counts: containers (dicts or arrays) nested in
+// each other, the innermost holding one true.
+std::shared_ptr<Dictionary> nested(int levels, bool arrays)
+{
+    auto top = std::make_shared<Dictionary>();
+    Variant inner(true);
+    for (int level = levels; level > 2; --level) {
+        if (arrays) {
+            auto list = std::make_shared<Collection>();
+            list->Add(inner);
+            inner = Variant(list);
+        } else {
+            auto dict = std::make_shared<Dictionary>();
+            dict->SetValue("k", inner);
+            inner = Variant(dict);
+        }
+    }
+    top->SetValue("k", inner);
+    return top;
+}
+
+TEST(XmlWriter, ContentIsAsDeepAsTheReaderTakesOrNotWrittenAtAll)
+{
+    struct Case
+    {
+        int levels;
+        bool arrays;
+        bool written;
+    };
+    const Case cases[] = {
+        {511, false, true}, {512, false, true}, {513, false, false},   {511, true, true},
+        {512, true, true},  {513, true, false}, {40000, false, false}, // deeper than any stack
+                                                                       // would allow a recursive
+                                                                       // walk
+    };
+    TempDir dir;
+    const fs::path target = dir / "settings.xml";
+    for (const Case& c : cases) {
+        for (const bool asPlist : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.levels) +
+                         (c.arrays ? " levels of arrays, " : " levels, ") + dialect(asPlist));
+            const auto d = nested(c.levels, c.arrays);
+            writeFile(target, "old settings");
+            EXPECT_EQ(ExportXML(d, asPlist) != nullptr, c.written);
+            EXPECT_EQ(SaveXML(d, FolderItem(target), asPlist), c.written);
+            const QString text = ExportXMLString(d, asPlist);
+            if (!c.written) {
+                EXPECT_TRUE(text.isEmpty());
+                EXPECT_EQ(readFile(target), "old settings");
+                continue;
+            }
+            auto back = std::make_shared<Dictionary>();
+            EXPECT_TRUE(LoadXML(back, FolderItem(target)));
+            EXPECT_EQ(readFile(target), text.toStdString());
+            int containers = 0;
+            Variant v = back->Value("k");
+            while (const auto inner = v.objectAs<Object>()) {
+                ++containers;
+                if (const auto dict = v.objectAs<Dictionary>())
+                    v = dict->Value("k");
+                else
+                    v = v.objectAs<Collection>()->Item(1);
+            }
+            EXPECT_EQ(containers, c.levels - 2);
+            EXPECT_EQ(v, Variant(true));
+        }
+    }
+}
+
+TEST(XmlWriter, DatesThatWouldNotReadBackAreWrittenAsNil)
+{
+    const auto utc = [](int year, int month, int day, int hour, int minute, int second, int ms) {
+        return Date(QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms), Qt::UTC));
+    };
+    struct Case
+    {
+        const char* what;
+        Date date;
+        const char* line; // in the xmldict dialect; a plist has false for null
+        std::optional<Date> readBack;
+    };
+    const Case cases[] = {
+        {"first second of year 1", utc(1, 1, 1, 0, 0, 0, 0), "<date>0001-01-01T00:00:00Z</date>",
+         utc(1, 1, 1, 0, 0, 0, 0)},
+        {"last second of year 9999", utc(9999, 12, 31, 23, 59, 59, 0),
+         "<date>9999-12-31T23:59:59Z</date>", utc(9999, 12, 31, 23, 59, 59, 0)},
+        {"a fraction of a second, dropped when the date is made", utc(2024, 5, 1, 10, 0, 0, 999),
+         "<date>2024-05-01T10:00:00Z</date>", utc(2024, 5, 1, 10, 0, 0, 0)},
+        {"before year 1", utc(0, 12, 31, 23, 59, 59, 0), "<null/>", std::nullopt},
+        {"year 10000", utc(10000, 1, 1, 0, 0, 0, 0), "<null/>", std::nullopt},
+        {"an offset that moves it past year 9999",
+         Date(QDateTime(QDate(9999, 12, 31), QTime(23, 0, 0), QTimeZone(-5 * 3600))), "<null/>",
+         std::nullopt},
+        {"an invalid date", Date(QDateTime()), "<null/>", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = std::make_shared<Dictionary>();
+        d->SetValue("when", Variant(c.date));
+        for (const bool asPlist : {false, true}) {
+            const std::string line = !asPlist || c.readBack ? c.line : "<false/>";
+            EXPECT_EQ(exported(d, asPlist),
+                      document(asPlist, lines({"\t<key>when</key>", "\t" + line})));
+            auto back = std::make_shared<Dictionary>();
+            ASSERT_TRUE(LoadXML(back, ExportXMLString(d, asPlist)));
+            if (c.readBack)
+                EXPECT_EQ(back->Value("when"), Variant(*c.readBack));
+            else
+                EXPECT_EQ(back->Value("when"), asPlist ? Variant(false) : Variant());
+        }
+    }
+}
+
+TEST(XmlWriter, CharactersXmlCannotCarryAreReplacedNeverCut)
+{
+    // Control characters travel as references, as XML 1.1 writes them; NUL, U+FFFE, U+FFFF
+    // and unpaired surrogates cannot travel at all and become U+FFFD, in strings and keys.
+    QString controls;
+    for (char16_t c = 1; c < 32; ++c)
+        controls += QChar(c);
+    const QChar fffd = QChar::ReplacementCharacter;
+    struct Case
+    {
+        const char* what;
+        QString text;
+        QString readBack;
+    };
+    const Case cases[] = {
+        {"control characters", controls, controls},
+        {"NUL", QString::fromUtf16(u"a\0b", 3), QString(u'a') + fffd + u'b'},
+        {"U+FFFE and U+FFFF", QString::fromUtf16(u"x\uFFFE\uFFFFy"),
+         QString(u'x') + fffd + fffd + u'y'},
+        {"an unpaired surrogate", QString(u'x') + QChar(0xD800) + u'y',
+         QString(u'x') + fffd + u'y'},
+        {"a surrogate pair", QString::fromUtf8("😀"), QString::fromUtf8("😀")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = std::make_shared<Dictionary>();
+        d->SetValue(QStringLiteral("key ") + c.text, c.text);
+        for (const bool asPlist : {false, true}) {
+            auto back = std::make_shared<Dictionary>();
+            ASSERT_TRUE(LoadXML(back, ExportXMLString(d, asPlist))) << dialect(asPlist);
+            ASSERT_EQ(back->Count(), 1);
+            EXPECT_EQ(back->Key(0).toString(), QStringLiteral("key ") + c.readBack);
+            EXPECT_EQ(back->Value(back->Key(0)).toString(), c.readBack);
+        }
+    }
+}
+
 TEST(XmlWriter, NilDictionaryThrows)
 {
     EXPECT_THROW(ExportXML(nullptr, false), NilObjectException);
@@ -605,6 +764,70 @@ TEST_F(XmlWriterSave, FileThatCannotBeCreated)
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_EQ(readFile(target / "inside.txt"), "kept");
     EXPECT_EQ(listing(), onlyTarget);
+}
+
+// Only a regular file is replaced. A FIFO, a device node or a socket in its place would become
+// a regular file through the atomic replace; they stay as they are, and SaveXML says false.
+TEST_F(XmlWriterSave, TargetsThatAreNoRegularFileAreLeftAlone)
+{
+    makeFifo(dir / "fifo");
+    FifoUnblocker unblocker(dir / "fifo");
+    fs::create_directory(dir / "folder");
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (dir / "socket").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+    fs::create_symlink(dir / "fifo", dir / "link to fifo");
+    // A character device of our own (the null device's numbers) where making one is allowed.
+    const bool haveDevice = mknod((dir / "device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+
+    struct Case
+    {
+        const char* name;
+        fs::file_type type;
+    };
+    std::vector<Case> cases = {
+        {"fifo", fs::file_type::fifo},
+        {"folder", fs::file_type::directory},
+        {"socket", fs::file_type::socket},
+        {"link to fifo", fs::file_type::fifo},
+    };
+    if (haveDevice)
+        cases.push_back({"device", fs::file_type::character});
+    const std::vector<std::string> before = listing();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(SaveXML(settings(), FolderItem(dir / c.name), false));
+        EXPECT_EQ(fs::status(dir / c.name).type(), c.type);
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "link to fifo"));
+    EXPECT_EQ(listing(), before);
+    EXPECT_FALSE(unblocker.unblocked()) << "SaveXML waited on the FIFO";
+    if (!haveDevice)
+        GTEST_SKIP() << "no character device can be made here (needs root); the rest passed";
+}
+
+// The replace follows a symbolic link and writes its target, and gives a hard-linked file a new
+// inode: the other name keeps the old content.
+TEST_F(XmlWriterSave, LinksFollowedAndHardLinksBroken)
+{
+    writeFile(dir / "target.xml", "old settings");
+    fs::create_symlink(dir / "target.xml", target);
+    ASSERT_TRUE(SaveXML(settings(), FolderItem(target), false));
+    EXPECT_TRUE(fs::is_symlink(target));
+    EXPECT_EQ(readFile(dir / "target.xml"), exported(settings(), false));
+
+    fs::remove(target);
+    writeFile(target, "old settings");
+    fs::create_hard_link(target, dir / "other name.xml");
+    ASSERT_TRUE(SaveXML(settings(), FolderItem(target), false));
+    EXPECT_EQ(readFile(target), exported(settings(), false));
+    EXPECT_EQ(readFile(dir / "other name.xml"), "old settings");
+    EXPECT_EQ(fs::hard_link_count(target), 1u);
 }
 
 // Keeps files written by this process below a size while it lives.
