@@ -2,9 +2,14 @@
 
 #include "prefs/xml_dictionary.h"
 
-#include <QFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -14,13 +19,39 @@ constexpr const char* kUsage =
     "Reads a property list or xmldict document (from FILE, or standard input when FILE is\n"
     "missing or \"-\") and writes it to standard output in the chosen dialect. Values the\n"
     "property-list dialect cannot hold (nil, colours, file references) are written as false.\n"
+    "Documents larger than 64 MiB are not read.\n"
     "\n"
-    "Exit status: 0 on success, 1 when the document cannot be read, 2 on bad usage.\n";
+    "Exit status: 0 on success, 1 when the document cannot be read or is not one (not\n"
+    "well-formed, a newer version, nested too deeply, too large), 2 on bad usage, 3 when the\n"
+    "output cannot be written.\n";
 
 int badUsage(const char* problem)
 {
     std::fprintf(stderr, "marrowind-xmldict: %s\n%s", problem, kUsage);
     return 2;
+}
+
+enum class ReadResult { Read, Failed, TooLarge };
+
+// Reads everything from fd, but never more than one byte past kMaxDocumentBytes.
+ReadResult readBounded(int fd, QByteArray& bytes, int& error)
+{
+    char buffer[65536];
+    for (;;) {
+        const qint64 room = XMLDictionary::kMaxDocumentBytes + 1 - bytes.size();
+        if (room <= 0)
+            return ReadResult::TooLarge;
+        const ssize_t got = ::read(fd, buffer, size_t(std::min<qint64>(sizeof buffer, room)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = errno;
+            return ReadResult::Failed;
+        }
+        if (got == 0)
+            return ReadResult::Read;
+        bytes.append(buffer, qsizetype(got));
+    }
 }
 
 } // namespace
@@ -53,24 +84,43 @@ int main(int argc, char** argv)
     if (to != "plist" && to != "xmldict")
         return badUsage("--to must be plist or xmldict");
 
-    QFile in;
     const bool fromStandardInput = input == nullptr || std::string_view(input) == "-";
-    const bool opened = fromStandardInput ? in.open(stdin, QIODevice::ReadOnly)
-                                          : (in.setFileName(QString::fromLocal8Bit(input)),
-                                             in.open(QIODevice::ReadOnly));
-    if (!opened) {
-        std::fprintf(stderr, "marrowind-xmldict: cannot read %s\n", input);
+    const std::string source = fromStandardInput ? "standard input" : input;
+    // A closed standard input reads as a descriptor that fails (EBADF).
+    const int fd = fromStandardInput ? STDIN_FILENO : ::open(input, O_RDONLY | O_CLOEXEC);
+    QByteArray bytes;
+    int error = errno;
+    const ReadResult read = fd < 0 ? ReadResult::Failed : readBounded(fd, bytes, error);
+    if (fd >= 0 && !fromStandardInput)
+        ::close(fd);
+    if (read == ReadResult::Failed) {
+        std::fprintf(stderr, "marrowind-xmldict: cannot read %s: %s\n", source.c_str(),
+                     std::strerror(error));
         return 1;
     }
+    if (read == ReadResult::TooLarge) {
+        std::fprintf(stderr, "marrowind-xmldict: %s: larger than 64 MiB, not read\n",
+                     source.c_str());
+        return 1;
+    }
+
     auto dictionary = std::make_shared<Dictionary>();
-    if (!XMLDictionary::LoadXMLBytes(dictionary, in.readAll())) {
+    if (!XMLDictionary::LoadXMLBytes(dictionary, bytes)) {
         std::fprintf(stderr,
                      "marrowind-xmldict: %s: not a property list or xmldict document "
                      "(not well-formed, a newer version, or nested too deeply)\n",
-                     fromStandardInput ? "standard input" : input);
+                     source.c_str());
         return 1;
     }
     const QByteArray out = XMLDictionary::ExportXMLString(dictionary, to == "plist").toUtf8();
-    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    errno = 0;
+    const bool written =
+        std::fwrite(out.constData(), 1, size_t(out.size()), stdout) == size_t(out.size()) &&
+        std::fflush(stdout) == 0;
+    if (!written) {
+        std::fprintf(stderr, "marrowind-xmldict: cannot write standard output: %s\n",
+                     std::strerror(errno != 0 ? errno : EIO));
+        return 3;
+    }
+    return 0;
 }

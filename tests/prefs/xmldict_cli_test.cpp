@@ -85,6 +85,45 @@ TEST(XmldictCommandLine, ConvertsAndReportsFailures)
     const ProgramResult help = runProgram(MARROWIND_XMLDICT_PROGRAM, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage: marrowind-xmldict"), std::string::npos);
+    EXPECT_NE(help.out.find("3 when the\noutput cannot be written"), std::string::npos) << help.out;
+}
+
+TEST(XmldictCommandLine, InputThatCannotBeReadAndOutputThatCannotBeWritten)
+{
+    TempDir dir;
+    const std::string plist = (dir / "in.plist").string();
+    writeFile(plist, kPlist);
+    writeFile(dir / "two roots.xml", kAsXmldict + "<xmldict/>");
+    // The shell gives the converter the standard streams a case needs.
+    struct Case
+    {
+        const char* what;
+        std::string shellLine; // "$0" is the converter, "$1" the plist
+        int exitCode;
+        std::string errPiece;
+    };
+    const Case cases[] = {
+        {"output to a full device", "\"$0\" --to xmldict \"$1\" > /dev/full", 3,
+         "marrowind-xmldict: cannot write standard output"},
+        {"output closed", "\"$0\" --to xmldict \"$1\" >&-", 3,
+         "marrowind-xmldict: cannot write standard output"},
+        {"input closed", "\"$0\" --to xmldict <&-", 1,
+         "marrowind-xmldict: cannot read standard input"},
+        {"an endless device as FILE", "\"$0\" --to xmldict /dev/zero", 1,
+         "marrowind-xmldict: /dev/zero: larger than 64 MiB, not read"},
+        {"endless standard input", "\"$0\" --to xmldict < /dev/zero", 1,
+         "marrowind-xmldict: standard input: larger than 64 MiB, not read"},
+        {"text that is not well-formed", "\"$0\" --to plist 'two roots.xml'", 1,
+         "two roots.xml: not a property list or xmldict document"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramResult result = runProgram(
+            "/bin/sh", {"-c", c.shellLine, MARROWIND_XMLDICT_PROGRAM, plist}, dir.path());
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_NE(result.err.find(c.errPiece), std::string::npos) << result.err;
+        EXPECT_TRUE(result.out.empty()) << result.out;
+    }
 }
 
 } // namespace
