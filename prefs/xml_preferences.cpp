@@ -4,7 +4,10 @@
 #include "platform/message_box.h"
 #include "prefs/xml_dictionary.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace XMLPreferences {
@@ -49,6 +52,22 @@ QString folderTypeMessage()
            QStringLiteral("The Preference Value is not a FolderItem!");
 }
 
+// Creates the folder at path, and every missing folder above it, readable by the user alone
+// (0700, as the XDG base directory rules ask of folders made for data). Folders that exist
+// keep their mode. The outcome is not reported: a folder that could not be made shows up
+// later, as a settings file that cannot be read or written.
+void makePrivateFolders(const QString& path)
+{
+    const QFileInfo folder(path);
+    if (folder.exists())
+        return;
+    const QString parent = folder.absolutePath();
+    if (parent != folder.absoluteFilePath())
+        makePrivateFolders(parent);
+    QDir().mkdir(folder.absoluteFilePath(),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 // The user's application-data folder; nil when the host names none.
 FolderItem applicationData()
 {
@@ -56,8 +75,14 @@ FolderItem applicationData()
     if (path.isEmpty())
         return {};
     // A new account may not have it yet; the settings folder is made inside it.
-    QDir().mkpath(path);
+    makePrivateFolders(path);
     return FolderItem(path.toStdString());
+}
+
+QString pathOf(const FolderItem& item)
+{
+    const std::string path = item.path().string();
+    return QString::fromUtf8(path.data(), qsizetype(path.size()));
 }
 
 // The stored value under key for a getter, or nothing when the getter must answer its default.
@@ -76,13 +101,33 @@ void set(const QString& key, const Variant& value)
 
 } // namespace
 
+FolderItem PrefFolder()
+{
+    const FolderItem folder = applicationData().Child(tarnwick::appname.toStdString());
+    if (!folder.isNil() && !folder.Exists())
+        makePrivateFolders(pathOf(folder));
+    return folder;
+}
+
+void RemoveInterruptedSaves(const QDateTime& before)
+{
+    const FolderItem folder = applicationData().Child(tarnwick::appname.toStdString());
+    if (folder.isNil())
+        return;
+    // SaveXML writes through QSaveFile, whose temporary file, where the file system cannot
+    // hold an unnamed one, is the file's name, "." and six letters or digits.
+    static const QRegularExpression temporary(QStringLiteral("^settings\\.xml\\.[A-Za-z0-9]{6}$"));
+    const QDir dir(pathOf(folder));
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!entry.isSymLink() && temporary.match(entry.fileName()).hasMatch() &&
+            entry.lastModified() < before)
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
 void InitPrefFile()
 {
-    const FolderItem data = applicationData();
-    const FolderItem folder = data.Child(tarnwick::appname.toStdString());
-    if (!folder.isNil() && !folder.Exists())
-        folder.CreateAsFolder();
-    const FolderItem file = data.Child(tarnwick::appname.toStdString()).Child("settings.xml");
+    const FolderItem file = PrefFolder().Child("settings.xml");
     if (file.isNil()) {
         MsgBox(noFileMessage());
         return;

@@ -3,6 +3,7 @@
 #include "platform/containers.h"
 #include "platform/folder_item.h"
 
+#include <QDateTime>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -23,8 +24,9 @@ extern FolderItem prefFile;
 
 // Opens the store: creates the application's settings folder when missing, then reads
 // "settings.xml" when it exists. An unreadable or malformed file is reported and the store
-// starts empty; the next WritePrefFile replaces that file. Without a settings file handle the
-// service stays uninitialised.
+// starts empty; the next WritePrefFile replaces that file. So is a settings path that is not a
+// regular file (a FIFO, a device), which is refused without waiting for it. Without a settings
+// file handle the service stays uninitialised. Folders made here get mode 0700.
 void InitPrefFile();
 // Writes the whole store into the settings file, replacing it at once: a failure (reported)
 // leaves the previous file whole and the store unchanged.
@@ -50,6 +52,15 @@ void SetPrefDate(const QString& key, const Date& value);
 // A nil value is stored as nil. A key that holds nil (a folder that vanished between runs
 // reads back so) takes a folder again.
 void SetPrefFolderItem(const QString& key, const FolderItem& value);
+
+// The settings folder: the folder named after the application (tarnwick::appname) inside the
+// user's application-data folder, created with mode 0700 when missing (as is the
+// application-data folder itself); nil when the host names no application-data folder.
+FolderItem PrefFolder();
+// Removes what saves of "settings.xml" that a crash or a kill interrupted left in the settings
+// folder: their temporary files, when last changed before `before`. Only the one running copy
+// of the program may call it, knowing that no save of its own is under way.
+void RemoveInterruptedSaves(const QDateTime& before);
 
 // True when value may go with key: the key is absent, or holds a value of the same kind.
 // Otherwise shows the type message naming the key and answers false.

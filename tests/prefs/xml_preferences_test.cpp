@@ -11,6 +11,7 @@
 #include <QTime>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -23,6 +24,8 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using testing_support::FifoUnblocker;
+using testing_support::makeFifo;
 using testing_support::MsgBoxRecorder;
 using testing_support::readFile;
 using testing_support::TempDir;
@@ -163,12 +166,26 @@ private:
 
 TEST_F(XmlPreferencesTest, FirstLaunchCreatesFolderAndStartsEmptyWithoutFile)
 {
-    // Neither the application-data folder nor anything inside it exists yet.
+    // Neither the application-data folder nor anything inside it exists yet; only a folder
+    // above it, open to everyone.
+    const fs::perms openToAll = fs::perms::owner_all | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec;
+    fs::create_directory(m_home / "fresh");
+    fs::permissions(m_home / "fresh", openToAll);
     useDataHome(m_home / "fresh" / "account" / "share");
     XMLPreferences::InitPrefFile();
 
     EXPECT_TRUE(fs::is_directory(settingsFolder()));
     EXPECT_FALSE(fs::exists(settingsFile())) << "nothing is written before the first write";
+    // Every folder made for the data is the user's alone; the folder that was there keeps its
+    // mode.
+    const auto mode = [](const fs::path& folder) {
+        return fs::status(folder).permissions() & fs::perms::all;
+    };
+    for (const fs::path& made : {m_home / "fresh" / "account", m_dataHome, settingsFolder()})
+        EXPECT_EQ(mode(made), fs::perms::owner_all) << made;
+    EXPECT_EQ(mode(m_home / "fresh"), openToAll);
 
     EXPECT_EQ(XMLPreferences::GetPrefString("targetFilename", "report"), "report");
     EXPECT_EQ(XMLPreferences::GetPrefInteger("open_counter", 3), 3);
@@ -453,6 +470,60 @@ TEST_F(XmlPreferencesTest, SettingsPathTakenByAFolderFailsToReadAndToWrite)
     XMLPreferences::WritePrefFile();
     EXPECT_EQ(m_box.messages, QStringList{kSaveMessage});
     EXPECT_EQ(XMLPreferences::GetPrefString("targetFilename", ""), "kept");
+}
+
+// A FIFO where the settings file should be (a mistake, or a trap) neither blocks the start nor
+// turns into a file: it is reported like any unreadable file, and every write is refused.
+TEST_F(XmlPreferencesTest, FifoAtTheSettingsPathIsReportedAndLeftAlone)
+{
+    fs::create_directories(settingsFolder());
+    makeFifo(settingsFile());
+    FifoUnblocker unblocker(settingsFile());
+    XMLPreferences::InitPrefFile();
+    EXPECT_EQ(m_box.messages, QStringList{kParseMessage});
+
+    m_box.messages.clear();
+    EXPECT_EQ(XMLPreferences::GetPrefString("targetFilename", "default"), "default");
+    XMLPreferences::SetPrefString("targetFilename", "kept in memory");
+    XMLPreferences::WritePrefFile();
+    EXPECT_EQ(m_box.messages, QStringList{kSaveMessage});
+    EXPECT_EQ(XMLPreferences::GetPrefString("targetFilename", ""), "kept in memory");
+    EXPECT_TRUE(fs::is_fifo(settingsFile()));
+    EXPECT_FALSE(unblocker.unblocked()) << "the preferences waited on the FIFO";
+}
+
+// What saves interrupted by a crash or a kill leave where the file system cannot hold an
+// unnamed temporary file: the settings file's name, "." and six letters or digits.
+TEST_F(XmlPreferencesTest, InterruptedSavesAreRemovedWhenOlderThanTheGivenMoment)
+{
+    fs::create_directories(settingsFolder());
+    const auto now = fs::file_time_type::clock::now();
+    struct Case
+    {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"settings.xml.Ab12Cd", true, true},   {"settings.xml.zzzzzz", true, true},
+        {"settings.xml.Ab12Cd0", true, false}, {"settings.xml.Ab12C", true, false},
+        {"settings.xml.bak", true, false},     {"settings.xml.Ab-2Cd", true, false},
+        {"other.xml.Ab12Cd", true, false},     {"settings.xml.Xy98Zw", false, false},
+        {"settings.xml", true, false},
+    };
+    for (const Case& c : cases) {
+        writeFile(settingsFolder() / c.name, "x");
+        fs::last_write_time(settingsFolder() / c.name,
+                            c.old ? now - std::chrono::hours(1) : now + std::chrono::hours(1));
+    }
+    // A link of that name is not ours to remove, whatever it points to.
+    fs::create_symlink(settingsFolder() / "settings.xml", settingsFolder() / "settings.xml.Lk1234");
+
+    XMLPreferences::RemoveInterruptedSaves(QDateTime::currentDateTime());
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(settingsFolder() / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_symlink(settingsFolder() / "settings.xml.Lk1234"));
+    EXPECT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
 }
 
 // --- Hand-edited values and kinds that do not match.
