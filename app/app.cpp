@@ -2,6 +2,7 @@
 
 #include "app/app_icon.h"
 #include "app/menu_bar1.h"
+#include "app/running_copy.h"
 #include "app/tarnwick.h"
 
 App::App(int& argc, char** argv) : QApplication(argc, argv)
@@ -24,5 +25,8 @@ void App::Event_Open()
 
 void App::Event_Close()
 {
+    // A copy that handed over to the running one never opened the settings.
+    if (RunningCopy::gaveWay())
+        return;
     tarnwick::save_prefs();
 }

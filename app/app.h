@@ -12,8 +12,9 @@ public:
     App(int& argc, char** argv);
 
     // Hides the File menu, then stores the identity, opens the preferences and shows the main
-    // window (tarnwick::init).
+    // window (tarnwick::init); when another copy is running, hands over to it and quits.
     void Event_Open();
-    // Writes the preferences once more on the way out.
+    // Writes the preferences once more on the way out (not in a copy that handed over to the
+    // running one).
     void Event_Close();
 };

@@ -25,7 +25,10 @@ constexpr const char* buildEditionId()
     return store_edition ? "appstore" : "direct";
 }
 
-// Start-up: stores the identity, opens the preferences and shows the main window.
+// Start-up: stores the identity, opens the preferences and shows the main window. When another
+// copy of the program runs for the same settings folder, hands the command line over to it
+// instead and ends the event loop with exit code 0 (1 when that copy does not answer), before
+// any setting is read.
 void init(const QString& name, const QString& shortName, const QString& buildMode,
           const QString& editionId);
 

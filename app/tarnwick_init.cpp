@@ -1,8 +1,12 @@
 #include "app/tarnwick.h"
 
+#include "app/running_copy.h"
 #include "combine/window1.h"
 #include "info/launch_count.h"
 #include "prefs/xml_preferences.h"
+
+#include <QCoreApplication>
+#include <cstdio>
 
 namespace tarnwick {
 
@@ -11,6 +15,22 @@ void init(const QString& name, const QString& shortName, const QString& buildMod
 {
     // The settings folder is named after the application: the identity comes first.
     storeIdentity(name, shortName, buildMode, editionId);
+    // One running copy per settings folder, settled before any setting is read: a later start
+    // hands over to the running copy and ends without reading, counting or writing anything.
+    switch (RunningCopy::claim(XMLPreferences::PrefFolder(), QCoreApplication::arguments())) {
+    case RunningCopy::Claim::Running:
+        break;
+    case RunningCopy::Claim::HandedOver:
+        QCoreApplication::exit(0);
+        return;
+    case RunningCopy::Claim::NoAnswer:
+        std::fputs("marrowind: another copy is running but does not answer\n", stderr);
+        QCoreApplication::exit(1);
+        return;
+    }
+    // No save of ours is under way yet: whatever an interrupted one left is stale.
+    if (const QDateTime since = RunningCopy::lockedSince(); since.isValid())
+        XMLPreferences::RemoveInterruptedSaves(since);
     XMLPreferences::InitPrefFile();
     Window1::instance()->show();
     if (store_edition)

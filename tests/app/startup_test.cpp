@@ -6,6 +6,7 @@
 
 #include "app/file_types1.h"
 #include "app/menu_bar1.h"
+#include "app/running_copy.h"
 #include "app/tarnwick.h"
 #include "combine/window1.h"
 #include "platform/folder_chooser.h"
@@ -17,10 +18,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -38,6 +41,8 @@
 
 namespace fs = std::filesystem;
 using testing_support::describeEntry;
+using testing_support::FifoUnblocker;
+using testing_support::makeFifo;
 using testing_support::MsgBoxRecorder;
 using testing_support::readFile;
 using testing_support::ScriptedChooser;
@@ -59,16 +64,30 @@ protected:
     void SetUp() override
     {
         m_dataHome.use(dataHome());
+        // The running copy's lock and socket go to a runtime folder of the test's own.
+        m_runtimeWasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        m_runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+        fs::create_directory(runtimeFolder());
+        fs::permissions(runtimeFolder(), fs::perms::owner_all);
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtimeFolder().string()));
         FileTypes1::Initialize();
         endLaunch();
     }
 
-    void TearDown() override { endLaunch(); }
+    void TearDown() override
+    {
+        endLaunch();
+        if (m_runtimeWasSet)
+            qputenv("XDG_RUNTIME_DIR", m_runtimeBefore);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
 
-    // What the end of a run releases: the window with its menu bar, the preference store
-    // and the identity.
+    // What the end of a run releases: the window with its menu bar, the running copy's lock,
+    // the preference store and the identity.
     static void endLaunch()
     {
+        RunningCopy::release();
         delete Window1::instance();
         XMLPreferences::prefs = nullptr;
         XMLPreferences::prefFile = FolderItem();
@@ -86,6 +105,25 @@ protected:
     }
 
     fs::path dataHome() const { return m_home / "data"; }
+    fs::path runtimeFolder() const { return m_home / "runtime"; }
+
+    // The real program, started as a desktop would start it, with this test's data and
+    // runtime folders, on the offscreen platform.
+    std::unique_ptr<QProcess> startProgram(const QStringList& arguments = {}) const
+    {
+        auto program = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                           QString::fromStdString(dataHome().string()));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                           QString::fromStdString(runtimeFolder().string()));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program->setProcessEnvironment(environment);
+        program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program->start(QStringLiteral(MARROWIND_PROGRAM), arguments);
+        EXPECT_TRUE(program->waitForStarted(10000)) << program->errorString().toStdString();
+        return program;
+    }
     fs::path settingsFile() const { return dataHome() / "Marrowind" / "settings.xml"; }
 
     fs::path makeFolder(const std::string& name) const
@@ -114,6 +152,8 @@ protected:
 
 private:
     testing_support::DataHomeOverride m_dataHome;
+    bool m_runtimeWasSet = false;
+    QByteArray m_runtimeBefore;
 };
 
 Variant folderValue(const fs::path& folder)
@@ -347,6 +387,118 @@ TEST_F(StartupTest, LaunchOutsideTheStoreNeitherCountsNorAsksForAReview)
     window->close();
     EXPECT_EQ(describeEntry(storedSettings(), "open_counter"), "integer 4");
     EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+}
+
+// --- One running copy.
+
+// A second start hands its command line to the running copy, which brings its window to the
+// front, and ends at once with exit code 0, without reading, counting or writing any setting.
+TEST_F(StartupTest, SecondStartHandsOverToTheRunningCopy)
+{
+    Window1* window = launch(); // the running copy: this process
+    ASSERT_TRUE(window->isVisible());
+    QWidget elsewhere; // another window has the focus when the second start comes
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    ASSERT_FALSE(window->isActiveWindow());
+    const std::string settingsBefore = readFile(settingsFile()); // the store edition wrote
+
+    QStringList received;
+    RunningCopy::HandOverHandler bringToFront;
+    bringToFront = RunningCopy::setHandOverHandler([&](const QStringList& arguments) {
+        received = arguments;
+        bringToFront(arguments);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const auto second = startProgram({QStringLiteral("--some"), QStringLiteral("argument")});
+    ASSERT_TRUE(second->waitForFinished(10000)) << "the second copy did not end";
+    const qint64 milliseconds = clock.elapsed();
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    RecordProperty("second_start_ms", int(milliseconds));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
+    EXPECT_EQ(received.mid(1), (QStringList{QStringLiteral("--some"), QStringLiteral("argument")}));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window was not brought to the front";
+    EXPECT_EQ(readFile(settingsFile()), settingsBefore);
+    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    RunningCopy::setHandOverHandler(bringToFront);
+}
+
+// Two starts at the same moment: one becomes the running copy, the other hands over to it. In
+// the store edition the launch is counted once, so the review prompt cannot come twice.
+TEST_F(StartupTest, TwoStartsAtOnceLeaveOneRunningCopy)
+{
+    const auto first = startProgram();
+    const auto second = startProgram();
+    QProcess* ended = nullptr;
+    QProcess* running = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (first->state() == QProcess::NotRunning)
+                ended = first.get(), running = second.get();
+            else if (second->state() == QProcess::NotRunning)
+                ended = second.get(), running = first.get();
+            return ended != nullptr;
+        },
+        10000))
+        << "neither copy gave way";
+    if (ended != nullptr) {
+        EXPECT_EQ(ended->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(ended->exitCode(), 0);
+        EXPECT_FALSE(running->waitForFinished(500)) << "the running copy ended too";
+    }
+    if (tarnwick::store_edition) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return storedSettings() != nullptr; }, 5000));
+        EXPECT_EQ(describeEntry(storedSettings(), "open_counter"), "integer 1");
+    } else {
+        EXPECT_FALSE(fs::exists(settingsFile())) << "nothing is written before the first quit";
+    }
+    for (const auto& program : {first.get(), second.get()}) {
+        program->kill();
+        program->waitForFinished(10000);
+    }
+}
+
+// Where saves of a killed run left their temporary files (file systems without unnamed ones),
+// the next running copy removes them before it reads the settings; other files stay.
+TEST_F(StartupTest, RunningCopyRemovesWhatInterruptedSavesLeft)
+{
+    fs::create_directories(settingsFile().parent_path());
+    const fs::path leftOver = settingsFile().parent_path() / "settings.xml.k3Q9zT";
+    const fs::path backup = settingsFile().parent_path() / "settings.xml.bak";
+    writeFile(leftOver, "<?xml version=\"1.0\"");
+    writeFile(backup, "kept");
+    for (const fs::path& file : {leftOver, backup})
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+
+    launch();
+    EXPECT_FALSE(fs::exists(leftOver));
+    EXPECT_EQ(readFile(backup), "kept");
+}
+
+// A FIFO at the settings path: the program comes up with its defaults after the parse message,
+// instead of waiting for a writer that never comes.
+TEST_F(StartupTest, FifoAtTheSettingsPathDoesNotStopTheStart)
+{
+    fs::create_directories(settingsFile().parent_path());
+    makeFifo(settingsFile());
+    FifoUnblocker unblocker(settingsFile());
+
+    Window1* window = launch();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->BevelButton1()->isEnabled());
+    ASSERT_FALSE(box.messages.isEmpty());
+    EXPECT_TRUE(
+        box.messages.first().startsWith(QStringLiteral("Error Parsing the Preference File!!")))
+        << box.messages.join(" | ").toStdString();
+    EXPECT_FALSE(unblocker.unblocked()) << "the start waited on the FIFO";
+
+    window->close();
+    EXPECT_TRUE(fs::is_fifo(settingsFile()));
+    EXPECT_FALSE(unblocker.unblocked());
 }
 
 } // namespace
