@@ -151,6 +151,32 @@ std::optional<QString> decodeWide(QByteArrayView bytes, Layout layout)
     return text;
 }
 
+bool isNameStartChar(char32_t c)
+{
+    return c == ':' || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') ||
+           (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) ||
+           (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+// An XML 1.0 Name (fifth edition, as QXmlStreamReader reads names).
+bool isXmlName(QStringView name)
+{
+    const QList<uint> characters = name.toUcs4();
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const char32_t c = characters[i];
+        const bool nameChar = isNameStartChar(c) || c == '-' || c == '.' ||
+                              (c >= '0' && c <= '9') || c == 0xB7 || (c >= 0x300 && c <= 0x36F) ||
+                              (c >= 0x203F && c <= 0x2040);
+        if (i == 0 ? !isNameStartChar(c) : !nameChar)
+            return false;
+    }
+    return !characters.isEmpty();
+}
+
 bool isSpace(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
@@ -371,7 +397,9 @@ bool isWellFormed(QXmlStreamReader& reader)
             --depth;
             break;
         case QXmlStreamReader::DTD:
-            if (doctypeSeen || rootSeen || !reader.entityDeclarations().isEmpty())
+            // QXmlStreamReader takes any word for the document type's name.
+            if (doctypeSeen || rootSeen || !reader.entityDeclarations().isEmpty() ||
+                !isXmlName(reader.dtdName()))
                 return false;
             doctypeSeen = true;
             break;
@@ -384,14 +412,33 @@ bool isWellFormed(QXmlStreamReader& reader)
     return !reader.hasError();
 }
 
+// The well-formedness check of UTF-8 bytes, as the declaration (if any) says they are.
+bool isWellFormedUtf8(const QByteArray& bytes)
+{
+    QByteArray checked = bytes; // shared unless a reference must be rewritten
+    neutraliseControlReferences(checked);
+    // Read through a device, the reader decodes a few kilobytes at a time; given the bytes
+    // themselves, it would decode them all at once.
+    QBuffer device(&checked);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&device);
+    return isWellFormed(reader);
+}
+
 // The checks and the UTF-8 for text that is already decoded. document is what the
 // well-formedness check reads (it may start with a byte order mark), chars the characters
 // that are handed on.
 std::optional<QByteArray> checkedText(const QString& document, QStringView chars)
 {
-    if (!isXmlText(chars))
+    // QXmlStreamReader lets a declaration name its encoding twice: it is read here first.
+    const std::optional<Declaration> declaration = readDeclaration(chars);
+    if (!declaration || !isXmlText(chars))
         return std::nullopt;
     QByteArray utf8 = chars.toUtf8();
+    // The UTF-8 is checked, the faster way, unless the declaration names another encoding,
+    // which QXmlStreamReader would then apply to it; given text, it applies none.
+    if (declaration->encoding.isEmpty() || canonicalEncoding(declaration->encoding) == "UTF-8")
+        return isWellFormedUtf8(utf8) ? std::optional<QByteArray>(std::move(utf8)) : std::nullopt;
     QString checked = document;
     neutraliseControlReferences(checked);
     QXmlStreamReader reader(checked);
@@ -448,19 +495,8 @@ std::optional<QByteArray> fromBytes(QByteArray bytes)
     }
 
     // UTF-8: the bytes themselves go on, only without their byte order mark.
-    if (!isXmlUtf8(body))
+    if (!isXmlUtf8(body) || !isWellFormedUtf8(bytes))
         return std::nullopt;
-    {
-        QByteArray checked = bytes; // shared unless a reference must be rewritten
-        neutraliseControlReferences(checked);
-        // Read through a device, the reader decodes a few kilobytes at a time; given the bytes
-        // themselves, it would decode them all at once.
-        QBuffer device(&checked);
-        device.open(QIODevice::ReadOnly);
-        QXmlStreamReader reader(&device);
-        if (!isWellFormed(reader))
-            return std::nullopt;
-    }
     bytes.remove(0, detected.bomBytes);
     return bytes;
 }

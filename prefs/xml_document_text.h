@@ -17,7 +17,8 @@
 // writer keeps such characters in strings that way. &#0; is refused.
 //
 // Well-formedness is checked by QXmlStreamReader, plus what it lets pass: a document type
-// declaration after the root or twice, and an undeclared entity next to an external DTD.
+// declaration after the root, twice, or with a name that is no XML name, and an undeclared
+// entity next to an external DTD.
 // A document type declaration that declares entities is refused, so no entity is ever
 // expanded and nothing outside the document is ever fetched. Elements nested more than
 // XMLDictionary::kMaxDepth + 1 deep are refused here, before any document model is built.

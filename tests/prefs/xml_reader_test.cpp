@@ -338,6 +338,10 @@ TEST(XmlReaderStrict, WhatIsNotWellFormedIsRefusedAndEncodingsAreHonoured)
         {"]]> in text", stringDocument("a]]>b"), refused()},
         {"a DOCTYPE after the root", stringDocument("x") + "<!DOCTYPE xmldict>", refused()},
         {"two DOCTYPEs", "<!DOCTYPE xmldict><!DOCTYPE xmldict>" + stringDocument("x"), refused()},
+        {"a DOCTYPE whose name is no name (found by fuzzing)",
+         "<!DOCTYPE }xmldict PUBLIC \"-//Orrendel//DTD XMLDICT 1.1//EN\" \"x.dtd\">" +
+             stringDocument("x"),
+         refused()},
         {"an unclosed root", "<xmldict><key>v</key><string>x</string>", refused()},
         {"a mismatched end tag", "<xmldict><key>v</key><string>x</key></xmldict>", refused()},
 
@@ -432,7 +436,8 @@ TEST(XmlReaderStrict, WhatIsNotWellFormedIsRefusedAndEncodingsAreHonoured)
 TEST(XmlReaderStrict, TextFormChecksTheSameCharacters)
 {
     // Text is already characters, so only what text can hold is checked here: an unpaired
-    // surrogate, a control character and a leading byte order mark (dropped).
+    // surrogate, a control character, a leading byte order mark (dropped) and the declaration,
+    // whose encoding is not applied but must be well-formed.
     struct Case
     {
         const char* what;
@@ -448,6 +453,10 @@ TEST(XmlReaderStrict, TextFormChecksTheSameCharacters)
         {"a reference to a control character", q(xmldict("<key>v</key><string>&#2;</string>")),
          true},
         {"text after the root", q(xmldict("<key>v</key><string>x</string>")) + "x", false},
+        {"a declaration naming its encoding twice (found by fuzzing)",
+         q("<?xml version=\"1.0\" encoding=\"UTF0\" encoding=\"UTF-8\"?><xmldict/>"), false},
+        {"a declaration naming an encoding nobody knows",
+         q("<?xml version=\"1.0\" encoding=\"x-unknown\"?><xmldict/>"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
