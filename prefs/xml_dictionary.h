@@ -17,11 +17,12 @@
 // declaration names is honoured and an unknown one refused), then proves the text
 // well-formed with Qt's QXmlStreamReader, which is in Qt Core already and is a strict,
 // non-validating XML 1.0 parser, and only then hands it to pugixml. Checks around pugixml
-// alone would have meant re-implementing XML's well-formedness rules; a parser of our own,
-// the same with more code to trust. What QXmlStreamReader lets pass is refused around it (see
-// xml_document_text.h): a second or late DOCTYPE, entity declarations, unpaired surrogates.
-// The one deliberate extension: character references to C0 control characters (&#1;) read,
-// because the writer keeps such characters in strings that way.
+// alone would re-implement XML's well-formedness rules piece by piece, and a parser of our own
+// would be more code to trust than the one Qt ships. What QXmlStreamReader lets pass is refused
+// around it (see xml_document_text.h): a second or late DOCTYPE, entity declarations, unpaired
+// surrogates. The one deliberate extension: character references to C0 control characters
+// (&#1;) read, because the writer keeps such characters in strings that way. The fuzz target
+// (tests/fuzz) holds the result against QXmlStreamReader and expat.
 namespace XMLDictionary {
 
 // Elements may nest this deep, the element that holds the top-level entries counting as one

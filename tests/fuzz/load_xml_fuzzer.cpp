@@ -8,6 +8,11 @@
 //     dictionary reads back, and the export of what was read back is the same text.
 //  3. Reading a dictionary's own export into it changes nothing (the merge path).
 //  4. Bytes that are valid UTF-8 and name no encoding read the same as text and as bytes.
+//  5. Nothing is accepted that a strict parser refuses: what the reader accepts, Qt's
+//     QXmlStreamReader and expat (the parser behind Python's xml.parsers.expat) accept too.
+//     Left out are documents with a reference to a C0 control character, which the reader
+//     accepts on purpose; expat is asked only about the encodings it knows itself, and its
+//     older rules for the characters of names are allowed for (see expatRefuses).
 //
 // A violated check prints both texts and aborts, so libFuzzer keeps the input as a crash.
 
@@ -15,12 +20,15 @@
 #include "prefs/xml_dictionary.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
+#include <QXmlStreamReader>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <expat.h>
 #include <memory>
 
 namespace {
@@ -77,8 +85,8 @@ void checkAccepted(const std::shared_ptr<Dictionary>& dictionary)
 void checkRejected(const std::shared_ptr<Dictionary>& dictionary)
 {
     if (dictionary->Count() != 0)
-        violated("a rejected document left entries in the dictionary",
-                 QString(), XMLDictionary::ExportXMLString(dictionary, false));
+        violated("a rejected document left entries in the dictionary", QString(),
+                 XMLDictionary::ExportXMLString(dictionary, false));
 }
 
 // True when the XML parser is bound to see the same characters in the bytes as in their
@@ -86,8 +94,97 @@ void checkRejected(const std::shared_ptr<Dictionary>& dictionary)
 // declaration could name.
 bool readsAlike(const QByteArray& bytes, const QString& text)
 {
-    return !bytes.contains('\0') && text.toUtf8() == bytes &&
-           !bytes.toLower().contains("encoding");
+    return !bytes.contains('\0') && text.toUtf8() == bytes && !bytes.toLower().contains("encoding");
+}
+
+// True when text holds a character reference to a control character other than TAB, LF and
+// CR, the one thing the reader accepts beyond XML 1.0. Looked for everywhere, markup or not.
+bool usesControlReferences(const QString& text)
+{
+    static const QRegularExpression reference(
+        QStringLiteral("&#(x0*[0-9a-fA-F]{1,2}|0*[0-9]{1,2});"));
+    for (auto match = reference.globalMatch(text); match.hasNext();) {
+        const QString digits = match.next().captured(1);
+        bool ok = false;
+        const uint c = digits.startsWith(u'x') ? digits.mid(1).toUInt(&ok, 16) : digits.toUInt(&ok);
+        if (ok && c >= 1 && c <= 0x1F && c != 0x9 && c != 0xA && c != 0xD)
+            return true;
+    }
+    return false;
+}
+
+bool qtAccepts(QXmlStreamReader& reader)
+{
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
+// expat reading bytes, in encoding when one is given (which overrides the declaration).
+bool expatAccepts(const QByteArray& bytes, const char* encoding)
+{
+    XML_Parser parser = XML_ParserCreate(encoding);
+    const bool accepted =
+        XML_Parse(parser, bytes.constData(), int(bytes.size()), XML_TRUE) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return accepted;
+}
+
+// True when expat refuses bytes for more than the characters of a name. expat still applies
+// the name characters of XML 1.0's fourth edition; the fifth, which QXmlStreamReader and so
+// the reader follow, allows far more (U+FEFF, for one). A refusal that goes away once every
+// byte outside ASCII is an "x" is that difference, not a document the reader should refuse.
+bool expatRefuses(const QByteArray& bytes, const char* encoding)
+{
+    if (expatAccepts(bytes, encoding))
+        return false;
+    QByteArray ascii = bytes;
+    for (char& c : ascii) {
+        if (uchar(c) > 0x7F)
+            c = 'x';
+    }
+    return !expatAccepts(ascii, encoding);
+}
+
+// The encoding that an ASCII-compatible document's declaration names, in lower case; empty
+// when it names none.
+QByteArray declaredEncoding(const QByteArray& bytes)
+{
+    static const QRegularExpression declaration(QStringLiteral(
+        "^(?:\\x{EF}\\x{BB}\\x{BF})?<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+    const auto match = declaration.match(QString::fromLatin1(bytes.left(1024)));
+    return match.hasMatch() ? match.captured(1).toLatin1().toLower() : QByteArray();
+}
+
+// Property 5 for text the reader accepted.
+void checkStrictText(const QString& text)
+{
+    if (usesControlReferences(text))
+        return;
+    QXmlStreamReader reader(text);
+    if (!qtAccepts(reader))
+        violated("the reader accepted text that QXmlStreamReader refuses", text,
+                 reader.errorString());
+    if (expatRefuses(text.toUtf8(), "UTF-8"))
+        violated("the reader accepted text that expat refuses", text);
+}
+
+// Property 5 for bytes the reader accepted. Only bytes that keep ASCII in place are checked,
+// where a reference to a control character can be seen without decoding.
+void checkStrictBytes(const QByteArray& bytes)
+{
+    if (bytes.contains('\0') || usesControlReferences(QString::fromLatin1(bytes)))
+        return;
+    QXmlStreamReader reader(bytes);
+    if (!qtAccepts(reader))
+        violated("the reader accepted bytes that QXmlStreamReader refuses",
+                 QString::fromLatin1(bytes), reader.errorString());
+    const QByteArray encoding = declaredEncoding(bytes);
+    if ((encoding.isEmpty() || encoding == "utf-8" || encoding == "iso-8859-1" ||
+         encoding == "us-ascii") &&
+        expatRefuses(bytes, nullptr))
+        violated("the reader accepted bytes that expat refuses", QString::fromLatin1(bytes));
 }
 
 void fuzzOne(const uint8_t* data, size_t size)
@@ -97,17 +194,21 @@ void fuzzOne(const uint8_t* data, size_t size)
 
     auto fromText = std::make_shared<Dictionary>();
     const bool textAccepted = XMLDictionary::LoadXML(fromText, text);
-    if (textAccepted)
+    if (textAccepted) {
         checkAccepted(fromText);
-    else
+        checkStrictText(text);
+    } else {
         checkRejected(fromText);
+    }
 
     auto fromBytes = std::make_shared<Dictionary>();
     const bool bytesAccepted = XMLDictionary::LoadXMLBytes(fromBytes, bytes);
-    if (bytesAccepted)
+    if (bytesAccepted) {
         checkAccepted(fromBytes);
-    else
+        checkStrictBytes(bytes);
+    } else {
         checkRejected(fromBytes);
+    }
 
     // Property 4. (Both dictionaries have been through property 3 by now, which leaves them
     // as they were when it holds.)

@@ -59,6 +59,11 @@ if ! can_link_fuzzer; then
     fi
 fi
 
+# --- expat, the strict reference the target compares the reader with.
+if [ ! -f /usr/include/expat.h ]; then
+    bash "$root/scripts/install-packages.sh" libexpat1-dev
+fi
+
 # --- Configure and build. Every library of ours gets the sanitizers and the coverage
 # instrumentation; only the fuzz program is linked with libFuzzer's main.
 generator=()
