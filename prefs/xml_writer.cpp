@@ -33,11 +33,11 @@ void requireDictionary(const std::shared_ptr<Dictionary>& dictionary)
 // surrogates. Other control characters stay; the serializer writes them as references.
 QString xmlCharacters(const QString& text)
 {
-    QString result = text;
-    for (qsizetype i = 0; i < result.size(); ++i) {
-        const char16_t unit = result[i].unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < result.size() &&
-            QChar::isLowSurrogate(result[i + 1].unicode())) {
+    QString result = text; // shared with text until a character must be replaced
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
             ++i;
         } else if (unit == 0 || unit == 0xFFFE || unit == 0xFFFF || QChar::isSurrogate(unit)) {
             result[i] = QChar::ReplacementCharacter;
