@@ -10,9 +10,6 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -469,19 +466,6 @@ TEST(XmlReaderStrict, TextFormChecksTheSameCharacters)
 
 // ---------------------------------------------------------------------------------------------
 // Files
-
-// Leaves a Unix domain socket at path, as a server that has gone would.
-void makeSocket(const fs::path& path)
-{
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string name = path.string();
-    ASSERT_LT(name.size(), sizeof address.sun_path);
-    std::copy(name.begin(), name.end(), address.sun_path);
-    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    close(fd);
-}
 
 TEST(XmlReaderFile, WhatCanAndCannotBeRead)
 {

@@ -13,11 +13,8 @@
 #include <optional>
 #include <sstream>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 using namespace XMLDictionary;
 using namespace testing_support;
@@ -773,14 +770,7 @@ TEST_F(XmlWriterSave, TargetsThatAreNoRegularFileAreLeftAlone)
     makeFifo(dir / "fifo");
     FifoUnblocker unblocker(dir / "fifo");
     fs::create_directory(dir / "folder");
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string socketPath = (dir / "socket").string();
-    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
-    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    close(fd);
+    makeSocket(dir / "socket");
     fs::create_symlink(dir / "fifo", dir / "link to fifo");
     // A character device of our own (the null device's numbers) where making one is allowed.
     const bool haveDevice = mknod((dir / "device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;

@@ -9,7 +9,9 @@
 #include <iterator>
 #include <spawn.h>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -52,6 +54,23 @@ void makeFifo(const fs::path& path)
 {
     if (mkfifo(path.c_str(), 0600) != 0)
         throw std::runtime_error("cannot make a FIFO at " + path.string());
+}
+
+void makeSocket(const fs::path& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = path.string();
+    if (name.size() >= sizeof address.sun_path)
+        throw std::runtime_error("socket path too long: " + name);
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        close(fd);
+    if (!bound)
+        throw std::runtime_error("cannot make a socket at " + name);
 }
 
 FifoUnblocker::FifoUnblocker(fs::path path) : m_path(std::move(path))

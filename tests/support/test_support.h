@@ -39,6 +39,8 @@ private:
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 // Makes a FIFO (named pipe) at path; throws when it cannot.
 void makeFifo(const std::filesystem::path& path);
+// Leaves a Unix domain socket at path, as a server that has gone would; throws when it cannot.
+void makeSocket(const std::filesystem::path& path);
 
 // While it lives, keeps whatever opens or reads the FIFO at path from waiting for it for
 // ever: once a second it opens the FIFO for writing and closes it again, which gives a reader
