@@ -3,6 +3,7 @@
 #include "app/file_types1.h"
 #include "combine/combine_job.h"
 
+#include "platform/command_line.h"
 #include "platform/termination.h"
 
 #include <QCommandLineParser>
@@ -48,53 +49,6 @@ QString usage()
         "was.\n");
 }
 
-// Arguments are bytes of no particular encoding: each byte is read as one Latin-1 character,
-// so that every folder and name comes back byte for byte, whatever it holds.
-QString fromBytes(const char* argument)
-{
-    return QString::fromLatin1(argument);
-}
-
-std::string toBytes(const QString& argument)
-{
-    return argument.toLatin1().toStdString();
-}
-
-// An argument as the terminal shows it, for messages.
-QString shown(const QString& argument)
-{
-    return QString::fromLocal8Bit(argument.toLatin1());
-}
-
-void print(std::FILE* stream, const QString& text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-}
-
-// Bad usage: one line naming the problem and a pointer to --help, never the whole help.
-int badUsage(const QString& problem)
-{
-    print(stderr, QString::fromLatin1(kProgram) + QStringLiteral(": ") + problem +
-                      QLatin1Char('\n') + tr("Try '--help'.") + QLatin1Char('\n'));
-    return 2;
-}
-
-// What the parser refused: an unknown option by the name it was given, a value missing after
-// --name or --ext (the last argument), or the parser's own words for anything else.
-QString parseProblem(const QCommandLineParser& parser, const QStringList& arguments)
-{
-    const QStringList unknown = parser.unknownOptionNames();
-    if (!unknown.isEmpty()) {
-        const QString& name = unknown.constFirst();
-        return tr("unknown option %1")
-            .arg((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + shown(name));
-    }
-    const QString& last = arguments.constLast();
-    if (last == QLatin1String("--name") || last == QLatin1String("--ext"))
-        return tr("%1 needs a value").arg(last);
-    return parser.errorText();
-}
-
 // Counts the files that could not be read and, on a terminal, shows which file the job is at.
 class Progress : public CombineMonitor
 {
@@ -111,7 +65,8 @@ public:
         if (number != 1 && number != total && now - m_shown < std::chrono::milliseconds(100))
             return;
         m_shown = now;
-        print(stderr, QLatin1Char('\r') + tr("Combining file %1 of %2").arg(number).arg(total));
+        CommandLine::print(stderr, QLatin1Char('\r') +
+                                       tr("Combining file %1 of %2").arg(number).arg(total));
         std::fflush(stderr);
     }
     void fileFailed(const std::string&, int) override { ++failures; }
@@ -128,11 +83,11 @@ private:
 
 } // namespace
 
+using namespace CommandLine;
+
 int main(int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << fromBytes(argv[i]);
+    const QStringList arguments = CommandLine::arguments(argc, argv);
 
     QCommandLineParser parser;
     const QCommandLineOption name(QStringLiteral("name"), QString(), QStringLiteral("NAME"),
@@ -145,7 +100,9 @@ int main(int argc, char** argv)
     const QCommandLineOption version(QStringLiteral("version"));
     parser.addOptions({name, extension, skipHeader, addFilename, help, version});
     if (!parser.parse(arguments))
-        return badUsage(parseProblem(parser, arguments));
+        return badUsage(
+            kProgram,
+            parseProblem(parser, arguments, {QStringLiteral("--name"), QStringLiteral("--ext")}));
     if (parser.isSet(help)) {
         print(stdout, usage());
         return 0;
@@ -156,13 +113,13 @@ int main(int argc, char** argv)
     }
     const QStringList folders = parser.positionalArguments();
     if (folders.size() < 2)
-        return badUsage(tr("INPUT_DIR and OUTPUT_DIR are required"));
+        return badUsage(kProgram, tr("INPUT_DIR and OUTPUT_DIR are required"));
     if (folders.size() > 2)
-        return badUsage(tr("too many folders"));
+        return badUsage(kProgram, tr("too many folders"));
     // Given twice, the last one counts.
     const QString chosenExtension = parser.values(extension).constLast();
     if (chosenExtension != QLatin1String(".txt") && chosenExtension != QLatin1String(".csv"))
-        return badUsage(tr("--ext must be .txt or .csv"));
+        return badUsage(kProgram, tr("--ext must be .txt or .csv"));
 
     FileTypes1::Initialize();
     catchTerminationSignals();

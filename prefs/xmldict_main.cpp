@@ -1,7 +1,9 @@
 // marrowind-xmldict: converts an XML dictionary document between the two dialects.
 
+#include "platform/command_line.h"
 #include "prefs/xml_dictionary.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,22 +15,33 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: marrowind-xmldict --to plist|xmldict [FILE|-]\n"
-    "\n"
-    "Reads a property list or xmldict document (from FILE, or standard input when FILE is\n"
-    "missing or \"-\") and writes it to standard output in the chosen dialect. Values the\n"
-    "property-list dialect cannot hold (nil, colours, file references) are written as false.\n"
-    "Documents larger than 64 MiB are not read.\n"
-    "\n"
-    "Exit status: 0 on success, 1 when the document cannot be read or is not one (not\n"
-    "well-formed, a newer version, nested too deeply, too large), 2 on bad usage, 3 when the\n"
-    "output cannot be written.\n";
+constexpr const char* kProgram = "marrowind-xmldict";
 
-int badUsage(const char* problem)
+QString tr(const char* text)
 {
-    std::fprintf(stderr, "marrowind-xmldict: %s\n%s", problem, kUsage);
-    return 2;
+    return QCoreApplication::translate("marrowind-xmldict", text);
+}
+
+QString usage()
+{
+    return tr("usage: marrowind-xmldict --to plist|xmldict [FILE|-]\n"
+              "\n"
+              "Reads a property list or xmldict document (from FILE, or standard input when FILE "
+              "is\n"
+              "missing or \"-\") and writes it to standard output in the chosen dialect. Values "
+              "the\n"
+              "property-list dialect cannot hold (nil, colours, file references) are written as "
+              "false.\n"
+              "Documents larger than 64 MiB are not read.\n"
+              "\n"
+              "  --to plist|xmldict  the dialect to write; --to=DIALECT works too\n"
+              "  -h, --help          show this text\n"
+              "  --version           show the program's version\n"
+              "\n"
+              "Exit status: 0 on success, 1 when the document cannot be read or is not one (not\n"
+              "well-formed, a newer version, nested too deeply, too large), 2 on bad usage, 3 "
+              "when the\n"
+              "output cannot be written.\n");
 }
 
 enum class ReadResult { Read, Failed, TooLarge };
@@ -58,31 +71,37 @@ ReadResult readBounded(int fd, QByteArray& bytes, int& error)
 
 int main(int argc, char** argv)
 {
-    const char* dialect = nullptr;
-    const char* input = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (arg == "--to") {
-            if (i + 1 == argc)
-                return badUsage("--to needs plist or xmldict");
-            dialect = argv[++i];
-        } else if (arg.starts_with("--")) {
-            return badUsage("unknown option");
-        } else if (input == nullptr) {
-            input = argv[i];
-        } else {
-            return badUsage("only one FILE may be given");
-        }
+    using namespace CommandLine;
+    const QStringList arguments = CommandLine::arguments(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption dialect(QStringLiteral("to"), QString(), QStringLiteral("DIALECT"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({dialect, help, version});
+    if (!parser.parse(arguments)) {
+        // "--to" as the last argument lacks its value: name the values it takes.
+        if (arguments.constLast() == QLatin1String("--to") && parser.unknownOptionNames().isEmpty())
+            return badUsage(kProgram, tr("--to needs plist or xmldict"));
+        return badUsage(kProgram, parseProblem(parser, arguments, {}));
     }
-    if (dialect == nullptr)
-        return badUsage("--to is required");
-    const std::string_view to = dialect;
-    if (to != "plist" && to != "xmldict")
-        return badUsage("--to must be plist or xmldict");
+    if (parser.isSet(help)) {
+        print(stdout, usage());
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", kProgram, MARROWIND_VERSION);
+        return 0;
+    }
+    if (!parser.isSet(dialect))
+        return badUsage(kProgram, tr("--to is required"));
+    const QString to = parser.values(dialect).constLast(); // given twice, the last one counts
+    if (to != QLatin1String("plist") && to != QLatin1String("xmldict"))
+        return badUsage(kProgram, tr("--to must be plist or xmldict"));
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return badUsage(kProgram, tr("only one FILE may be given"));
+    const std::string inputBytes = files.isEmpty() ? std::string() : toBytes(files.constFirst());
+    const char* input = files.isEmpty() ? nullptr : inputBytes.c_str();
 
     const bool fromStandardInput = input == nullptr || std::string_view(input) == "-";
     const std::string source = fromStandardInput ? "standard input" : input;
@@ -112,7 +131,8 @@ int main(int argc, char** argv)
                      source.c_str());
         return 1;
     }
-    const QByteArray out = XMLDictionary::ExportXMLString(dictionary, to == "plist").toUtf8();
+    const QByteArray out =
+        XMLDictionary::ExportXMLString(dictionary, to == QLatin1String("plist")).toUtf8();
     errno = 0;
     const bool written =
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout) == size_t(out.size()) &&

@@ -29,7 +29,7 @@ TEST(CombineCommandLine, ExitCodesAndOutput)
         std::vector<std::string> arguments;
         int exitCode;
         std::string out;      // exactly
-        std::string errPiece; // contained in standard error
+        std::string errPiece; // contained in standard error; empty: nothing may be there
     };
     const Case cases[] = {
         {{in, out}, 0, "2 files checked and combined.\n", ""},
@@ -64,7 +64,11 @@ TEST(CombineCommandLine, ExitCodesAndOutput)
             EXPECT_NE(result.out.find("usage: marrowind-combine"), std::string::npos) << shown;
         else
             EXPECT_EQ(result.out, c.out) << shown;
-        EXPECT_NE(result.err.find(c.errPiece), std::string::npos) << shown << result.err;
+        // Nothing on standard error where nothing went wrong; the problem where it did.
+        if (c.errPiece.empty())
+            EXPECT_EQ(result.err, "") << shown;
+        else
+            EXPECT_NE(result.err.find(c.errPiece), std::string::npos) << shown << result.err;
         // A usage error is one line about the problem and one pointing to --help: never the
         // whole help.
         if (c.exitCode == 2) {

@@ -55,7 +55,7 @@ TEST(XmldictCommandLine, ConvertsAndReportsFailures)
         std::string input; // standard input; empty for none
         int exitCode;
         std::string out;      // exactly
-        std::string errPiece; // contained in standard error
+        std::string errPiece; // contained in standard error; empty: nothing may be there
     };
     const Case cases[] = {
         {{"--to", "xmldict", plist}, "", 0, kAsXmldict, ""},
@@ -68,8 +68,10 @@ TEST(XmldictCommandLine, ConvertsAndReportsFailures)
         {{}, "", 2, "", "--to is required"},
         {{"--to", "json", plist}, "", 2, "", "--to must be plist or xmldict"},
         {{"--to"}, "", 2, "", "--to needs plist or xmldict"},
-        {{"--to", "plist", plist, xmldict}, "", 2, "", "only one FILE"},
-        {{"--from", "plist"}, "", 2, "", "unknown option"},
+        {{"--to", "plist", plist, xmldict}, "", 2, "", "only one FILE may be given"},
+        {{"--from", "plist"}, "", 2, "", "unknown option --from"},
+        {{"--to=plist", xmldict}, "", 0, kAsPlist, ""},
+        {{"--version"}, "", 0, std::string("marrowind-xmldict ") + MARROWIND_VERSION + "\n", ""},
     };
     for (const Case& c : cases) {
         std::filesystem::path input;
@@ -78,9 +80,19 @@ TEST(XmldictCommandLine, ConvertsAndReportsFailures)
             writeFile(input, c.input);
         }
         const ProgramResult result = runProgram(MARROWIND_XMLDICT_PROGRAM, c.arguments, {}, input);
-        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-        EXPECT_EQ(result.out, c.out);
-        EXPECT_NE(result.err.find(c.errPiece), std::string::npos) << result.err;
+        const std::string shown = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << shown << result.err;
+        EXPECT_EQ(result.out, c.out) << shown;
+        // Nothing on standard error where nothing went wrong; the problem where it did.
+        if (c.errPiece.empty())
+            EXPECT_EQ(result.err, "") << shown;
+        else
+            EXPECT_NE(result.err.find(c.errPiece), std::string::npos) << shown << result.err;
+        // Bad usage: one line about the problem and one pointing to --help, never the help.
+        if (c.exitCode == 2) {
+            EXPECT_EQ(result.err, "marrowind-xmldict: " + c.errPiece + "\nTry '--help'.\n")
+                << shown;
+        }
     }
     const ProgramResult help = runProgram(MARROWIND_XMLDICT_PROGRAM, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
