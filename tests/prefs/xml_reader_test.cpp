@@ -775,6 +775,8 @@ TEST(XmlReaderTextForms, Integers)
         {"1e10", kIntMax},
         {"1e400", kIntMax},
         {"-1e400", kIntMin},
+        {"1e-400", 0}, // below a Double's range: 0, not the largest value
+        {"-1e-400", 0},
         {"1" + std::string(400, '0'), kIntMax},
     };
     for (const Case& c : cases) {
@@ -792,10 +794,13 @@ TEST(XmlReaderTextForms, Reals)
         double expected;
     };
     const Case cases[] = {
+        // clang-format off
         {"3.25", 3.25},       {".5", 0.5},       {"-.25", -0.25},  {"3.0", 3.0},   {"7", 7.0},
         {"1.5xyz", 1.5},      {"abc", 0.0},      {"", 0.0},        {"  2.5", 2.5}, {"1E3", 1000.0},
         {"-2.5e-3", -0.0025}, {"1e300", 1e300},  {"1e-05", 1e-05}, {"inf", kInf},  {"-inf", -kInf},
         {"1e400", kInf},      {"-1e400", -kInf},
+        {"1e-400", 0.0},      {"-1e-400", -0.0}, // below the range: zero, not infinity
+        // clang-format on
     };
     for (const Case& c : cases) {
         const Variant v = readValue("<real>" + c.text + "</real>");
