@@ -3,6 +3,10 @@
 #
 #   bench/combine_bench.sh [BUILD_DIR]      (BUILD_DIR defaults to build/ in the repo root)
 #   BENCH_QUICK=1 bench/combine_bench.sh    (smoke run: 200 small files, 10 x 5 MB)
+#   BENCH_BASELINE=OTHER_BUILD_DIR bench/combine_bench.sh
+#                                           (also: this build against another build of
+#                                            marrowind-combine, on small files, with standard
+#                                            error in a file and on a terminal)
 #
 # See bench/README.md for what each figure means. Nothing here fails on a slow figure: the
 # script only reports times and ratios.
@@ -14,7 +18,9 @@ build_dir=${1:-$repo_root/build}
 [[ $build_dir == /* ]] || build_dir=$PWD/$build_dir
 combine=$build_dir/bin/marrowind-combine
 tools_dir=$build_dir/libexec/marrowind
-for exe in "$combine" "$tools_dir/lam"; do
+baseline=${BENCH_BASELINE:-}
+[[ -z $baseline || $baseline == /* ]] || baseline=$PWD/$baseline
+for exe in "$combine" "$tools_dir/lam" ${baseline:+"$baseline/bin/marrowind-combine"}; do
     [[ -x $exe ]] || { echo "missing $exe: build the project first" >&2; exit 1; }
 done
 
@@ -24,14 +30,9 @@ else
     small_count=2000 big_mb=100 runs_small=7 runs_big=15
 fi
 
-# hyperfine and GNU time, from apt when missing.
-install_package() {
-    local apt=(apt-get)
-    [[ $(id -u) == 0 ]] || apt=(sudo apt-get)
-    "${apt[@]}" install -y "$1" || { "${apt[@]}" update && "${apt[@]}" install -y "$1"; }
-}
-command -v hyperfine >/dev/null || install_package hyperfine
-[[ -x /usr/bin/time ]] || install_package time
+# hyperfine and GNU time, installed when missing.
+command -v hyperfine >/dev/null && [[ -x /usr/bin/time ]] ||
+    bash "$repo_root/scripts/install-packages.sh" hyperfine time
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -93,6 +94,10 @@ write_scripts() {
         first=0
     done
 }
+
+# on_terminal CMD: CMD with its standard output and error on a terminal (script's), as when
+# it is started by hand.
+on_terminal() { echo "script -qec $(quote "$1") /dev/null"; }
 
 # same_output OUT_FILE CMD1 CMD2: runs both commands from an empty output file and tells
 # whether they wrote the same bytes, so every comparison below is like for like.
@@ -170,6 +175,39 @@ bench big-add "$txt_out" "$runs_big" \
     marrowind-combine "$job" \
     "sh script" "sh $(quote "$work/big-add.floor.sh")"
 
+if [[ -n $baseline ]]; then
+    echo "== $small_count small files, this build against $baseline"
+    job="$(quote "$combine") --ext .csv $(quote "$small") $(quote "$work/out")"
+    base="$(quote "$baseline/bin/marrowind-combine") --ext .csv $(quote "$small") $(quote "$work/out")"
+    same_output "$csv_out" "$job" "$base"
+    bench small-baseline "$csv_out" "$runs_small" \
+        "this build" "$job" \
+        "baseline build" "$base" \
+        "this build, on a terminal" "$(on_terminal "$job")" \
+        "baseline build, on a terminal" "$(on_terminal "$base")"
+    # The job's own processor time, its shell and tools not counted: what the job itself adds,
+    # free of the wake-up noise in the wall times. On 200 and 2000 files, which tells the cost
+    # at start from the cost a file. Needs perf (linux-perf).
+    job_cpu() { # PROGRAM FOLDER: milliseconds, median of 7 runs
+        local i times=()
+        for ((i = 0; i < 7; i++)); do
+            rm -f "$csv_out"
+            perf stat -i -x, -e task-clock -o "$work/perf" "$1" --ext .csv "$2" "$work/out" \
+                >/dev/null 2>&1 || return 0
+            times+=("$(awk -F, '/task-clock/ {print $1}' "$work/perf")")
+        done
+        printf '%s\n' "${times[@]}" | sort -n | sed -n 4p
+    }
+    if perf stat -i -e task-clock true >/dev/null 2>&1; then
+        for build in "this build" "baseline build"; do
+            program=$combine
+            [[ $build == "this build" ]] || program=$baseline/bin/marrowind-combine
+            printf '%s\t%s\t%s\n' "$build" "$(job_cpu "$program" "$work/small200")" \
+                "$(job_cpu "$program" "$work/small2000")"
+        done >"$work/job-cpu.tsv"
+    fi
+fi
+
 # max_rss DIR EXT: marrowind-combine's maximum resident set size in KiB for one run.
 max_rss() {
     rm -f "$work/out/OutputFile$2"
@@ -187,9 +225,10 @@ echo "== memory"
 
 echo
 echo "== summary (median seconds over the rounds, fastest in brackets; ratios of the medians)"
-python3 - "$work/json" "$work/memory.tsv" "$small_count" "$big_mb" <<'EOF'
+python3 - "$work/json" "$work/memory.tsv" "$small_count" "$big_mb" "$baseline" \
+    "$work/job-cpu.tsv" <<'EOF'
 import json, sys
-folder, memory, small_count, big_mb = sys.argv[1:]
+folder, memory, small_count, big_mb, baseline, job_cpu = sys.argv[1:]
 
 import glob, statistics
 
@@ -233,6 +272,28 @@ for name, label, base in (("big-none", "no options", "one cat"),
 m = means("big-none")
 print(f"\nsh script (ten cat lines) / one cat: {m['sh script'][0] / m['one cat'][0]:.2f}"
       " (the floor of one command per file)")
+
+if baseline:
+    print(f"\n{small_count} small CSV files, no options: this build against {baseline}\n")
+    print("| standard error | this build (s) | baseline build (s) | this / baseline |")
+    print("|---|---|---|---|")
+    m = means("small-baseline")
+    for where, suffix in (("in a file", ""), ("on a terminal", ", on a terminal")):
+        job, base = m["this build" + suffix], m["baseline build" + suffix]
+        print(f"| {where} | {fmt(job)} | {fmt(base)} | {job[0] / base[0]:.3f} |")
+    import os
+    if os.path.exists(job_cpu):
+        print("\nThe job's own processor time (perf stat -i, ms, median of 7; shell and tools"
+              " not counted):\n")
+        print("| build | 200 files | 2000 files | at start | a file |")
+        print("|---|---|---|---|---|")
+        with open(job_cpu) as f:
+            for row in f:
+                build, t200, t2000 = row.rstrip("\n").split("\t")
+                a_file = (float(t2000) - float(t200)) / 1800
+                at_start = float(t200) - 200 * a_file
+                print(f"| {build} | {float(t200):.1f} | {float(t2000):.1f} | {at_start:.1f} "
+                      f"| {a_file * 1000:.1f} us |")
 
 print("\nmarrowind-combine maximum resident set size (no options)\n")
 print("| input | max RSS (KiB) |")
