@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "prefs/xml_dictionary.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -17,39 +18,39 @@ FolderItem prefFile;
 
 namespace {
 
-// Messages of the preferences service.
-const QString kEndOfLine = QStringLiteral("\n");
+// Messages of the preferences service, exactly as the user has always seen them (the line
+// ends between their parts are EndOfLine).
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("XMLPreferences", text);
+}
 
 QString noFileMessage()
 {
-    return QStringLiteral("Error Creating Preferences File!!!") + kEndOfLine + kEndOfLine +
-           QStringLiteral("The FolderItem was NIL! <InitPrefFile>");
+    return tr("Error Creating Preferences File!!!\n\nThe FolderItem was NIL! <InitPrefFile>");
 }
 QString parseMessage()
 {
-    return QStringLiteral("Error Parsing the Preference File!!") + kEndOfLine + kEndOfLine +
-           QStringLiteral("The FolderItem used may not be the correct type of file!");
+    return tr("Error Parsing the Preference File!!\n\n"
+              "The FolderItem used may not be the correct type of file!");
 }
 QString saveMessage()
 {
-    return QStringLiteral("Error Creating Preferences File!!!") + kEndOfLine + kEndOfLine +
-           QStringLiteral("You must call InitPrefFile to initialize the preferences first!");
+    return tr("Error Creating Preferences File!!!\n\n"
+              "You must call InitPrefFile to initialize the preferences first!");
 }
 QString notInitializedMessage()
 {
-    return QStringLiteral("Error Creating Preferences File!!!") + kEndOfLine + kEndOfLine +
-           QStringLiteral("You must call InitPrefFile() to initialize the preferences first!");
+    return tr("Error Creating Preferences File!!!\n\n"
+              "You must call InitPrefFile() to initialize the preferences first!");
 }
 QString typeMessage(const QString& key)
 {
-    return QStringLiteral("Preferences Error!") + kEndOfLine + kEndOfLine +
-           QStringLiteral("This Key does not match the assigned Type!") + kEndOfLine +
-           QStringLiteral("Key: ") + key;
+    return tr("Preferences Error!\n\nThis Key does not match the assigned Type!\nKey: %1").arg(key);
 }
 QString folderTypeMessage()
 {
-    return QStringLiteral("Error!") + kEndOfLine + kEndOfLine +
-           QStringLiteral("The Preference Value is not a FolderItem!");
+    return tr("Error!\n\nThe Preference Value is not a FolderItem!");
 }
 
 // Creates the folder at path, and every missing folder above it, readable by the user alone
