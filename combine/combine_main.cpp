@@ -1,7 +1,7 @@
 // marrowind-combine: the combine job without the window, for scripts and terminals.
 
-#include "app/file_types1.h"
 #include "combine/combine_job.h"
+#include "combine/file_types1.h"
 
 #include "platform/command_line.h"
 #include "platform/termination.h"

@@ -1,6 +1,5 @@
 #include "prefs/xml_preferences.h"
 
-#include "app/tarnwick.h"
 #include "platform/message_box.h"
 #include "prefs/xml_dictionary.h"
 
@@ -15,6 +14,7 @@ namespace XMLPreferences {
 
 std::shared_ptr<Dictionary> prefs;
 FolderItem prefFile;
+QString applicationName;
 
 namespace {
 
@@ -104,7 +104,7 @@ void set(const QString& key, const Variant& value)
 
 FolderItem PrefFolder()
 {
-    const FolderItem folder = applicationData().Child(tarnwick::appname.toStdString());
+    const FolderItem folder = applicationData().Child(applicationName.toStdString());
     if (!folder.isNil() && !folder.Exists())
         makePrivateFolders(pathOf(folder));
     return folder;
@@ -112,7 +112,7 @@ FolderItem PrefFolder()
 
 void RemoveInterruptedSaves(const QDateTime& before)
 {
-    const FolderItem folder = applicationData().Child(tarnwick::appname.toStdString());
+    const FolderItem folder = applicationData().Child(applicationName.toStdString());
     if (folder.isNil())
         return;
     // SaveXML writes through QSaveFile, whose temporary file, where the file system cannot

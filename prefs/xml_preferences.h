@@ -21,6 +21,9 @@ namespace XMLPreferences {
 extern std::shared_ptr<Dictionary> prefs;
 // The settings file (it need not exist); nil until InitPrefFile has run.
 extern FolderItem prefFile;
+// The application's name, which names the settings folder. The identity module gives it when it
+// stores the identity, before InitPrefFile runs; empty until then.
+extern QString applicationName;
 
 // Opens the store: creates the application's settings folder when missing, then reads
 // "settings.xml" when it exists. An unreadable or malformed file is reported and the store
@@ -53,7 +56,7 @@ void SetPrefDate(const QString& key, const Date& value);
 // reads back so) takes a folder again.
 void SetPrefFolderItem(const QString& key, const FolderItem& value);
 
-// The settings folder: the folder named after the application (tarnwick::appname) inside the
+// The settings folder: the folder named after the application (applicationName) inside the
 // user's application-data folder, created with mode 0700 when missing (as is the
 // application-data folder itself); nil when the host names no application-data folder.
 FolderItem PrefFolder();

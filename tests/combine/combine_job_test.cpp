@@ -1,6 +1,6 @@
 #include "combine/combine_job.h"
 
-#include "app/file_types1.h"
+#include "combine/file_types1.h"
 #include "platform/termination.h"
 #include "tests/support/test_support.h"
 

@@ -1,6 +1,6 @@
 #include "platform/folder_item.h"
 
-#include "app/file_types1.h"
+#include "combine/file_types1.h"
 #include "platform/io_exception.h"
 #include "tests/support/test_support.h"
 

@@ -1,6 +1,6 @@
 #include "prefs/xml_preferences.h"
 
-#include "app/tarnwick.h"
+#include "identity/tarnwick.h"
 #include "prefs/xml_dictionary.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"

@@ -2,7 +2,7 @@
 
 // Keeps the process's identity as a test found it, for tests that link the identity module.
 
-#include "app/tarnwick.h"
+#include "identity/tarnwick.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The main of the window tests: the program's application object for all tests, on Qt's
 // offscreen platform unless another is asked for, so no test needs a display.
 
-#include "app/app.h"
+#include "ui/app.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "combine/window1.h"
+#include "ui/window1.h"
 
-#include "app/menu_bar1.h"
-#include "app/tarnwick.h"
 #include "combine/combine_job.h"
-#include "info/help_about.h"
-#include "platform/controls.h"
+#include "identity/tarnwick.h"
 #include "platform/folder_chooser.h"
 #include "platform/message_box.h"
 #include "platform/termination.h"
 #include "prefs/xml_preferences.h"
+#include "ui/controls.h"
+#include "ui/help_about.h"
+#include "ui/menu_bar1.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "app/running_copy.h"
+#include "ui/running_copy.h"
 
-#include "combine/window1.h"
+#include "ui/window1.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

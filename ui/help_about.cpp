@@ -1,9 +1,9 @@
-#include "info/help_about.h"
+#include "ui/help_about.h"
 
-#include "app/tarnwick.h"
-#include "platform/controls.h"
+#include "identity/tarnwick.h"
 #include "platform/program_location.h"
 #include "platform/show_url.h"
+#include "ui/controls.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "app/tarnwick.h"
+#include "identity/tarnwick.h"
 
 #include "prefs/xml_preferences.h"
 
@@ -16,6 +16,7 @@ void storeIdentity(const QString& name, const QString& shortName, const QString&
     appshortname = shortName;
     build_mode = buildMode;
     edition_id = editionId;
+    XMLPreferences::applicationName = name; // the settings folder bears it
 }
 
 void save_prefs()

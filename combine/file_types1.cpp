@@ -1,4 +1,4 @@
-#include "app/file_types1.h"
+#include "combine/file_types1.h"
 
 namespace FileTypes1 {
 

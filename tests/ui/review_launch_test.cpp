@@ -1,11 +1,10 @@
 // The review prompt and the launch count that shows it: the prompt's window and controls, its
 // links and "Okay!", and which launch of which edition asks for a review.
 
-#include "info/launch_count.h"
-#include "info/review_us.h"
+#include "ui/launch_count.h"
+#include "ui/review_us.h"
 
-#include "app/tarnwick.h"
-#include "combine/window1.h"
+#include "identity/tarnwick.h"
 #include "platform/show_url.h"
 #include "prefs/xml_dictionary.h"
 #include "prefs/xml_preferences.h"
@@ -13,6 +12,7 @@
 #include "tests/support/settings_file.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
+#include "ui/window1.h"
 
 #include <QApplication>
 #include <QFontMetrics>

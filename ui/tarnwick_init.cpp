@@ -1,9 +1,10 @@
-#include "app/tarnwick.h"
+#include "ui/tarnwick_init.h"
 
-#include "app/running_copy.h"
-#include "combine/window1.h"
-#include "info/launch_count.h"
+#include "identity/tarnwick.h"
 #include "prefs/xml_preferences.h"
+#include "ui/launch_count.h"
+#include "ui/running_copy.h"
+#include "ui/window1.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "info/launch_count.h"
+#include "ui/launch_count.h"
 
-#include "app/tarnwick.h"
-#include "combine/window1.h"
-#include "info/review_us.h"
+#include "identity/tarnwick.h"
 #include "prefs/xml_preferences.h"
+#include "ui/review_us.h"
+#include "ui/window1.h"
 
 #include <QLabel>
 #include <limits>

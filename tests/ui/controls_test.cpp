@@ -2,15 +2,15 @@
 // text of the three windows as drawn, measured in a rendered picture of each window under a
 // light and a dark palette, and after switching from one to the other while they are open.
 
-#include "platform/controls.h"
+#include "ui/controls.h"
 
-#include "app/tarnwick.h"
-#include "combine/window1.h"
-#include "info/help_about.h"
-#include "info/review_us.h"
+#include "identity/tarnwick.h"
 #include "prefs/xml_preferences.h"
 #include "tests/support/identity_keeper.h"
 #include "tests/support/test_support.h"
+#include "ui/help_about.h"
+#include "ui/review_us.h"
+#include "ui/window1.h"
 
 #include <QApplication>
 #include <QHash>

@@ -2,19 +2,19 @@
 // preferences, main window), a session carried from one launch to the next, and the ways the
 // program ends and writes its settings.
 
-#include "app/app.h"
+#include "ui/app.h"
 
-#include "app/file_types1.h"
-#include "app/menu_bar1.h"
-#include "app/running_copy.h"
-#include "app/tarnwick.h"
-#include "combine/window1.h"
+#include "combine/file_types1.h"
+#include "identity/tarnwick.h"
 #include "platform/folder_chooser.h"
 #include "prefs/xml_dictionary.h"
 #include "prefs/xml_preferences.h"
 #include "tests/support/settings_file.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
+#include "ui/menu_bar1.h"
+#include "ui/running_copy.h"
+#include "ui/window1.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/tarnwick.h"
+#include "identity/tarnwick.h"
 
 #include "platform/show_url.h"
 

@@ -1,9 +1,10 @@
-#include "app/app.h"
+#include "ui/app.h"
 
-#include "app/app_icon.h"
-#include "app/menu_bar1.h"
-#include "app/running_copy.h"
-#include "app/tarnwick.h"
+#include "identity/tarnwick.h"
+#include "ui/app_icon.h"
+#include "ui/menu_bar1.h"
+#include "ui/running_copy.h"
+#include "ui/tarnwick_init.h"
 
 App::App(int& argc, char** argv) : QApplication(argc, argv)
 {

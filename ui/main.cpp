@@ -1,8 +1,8 @@
-#include "app/app.h"
-#include "app/file_types1.h"
-#include "combine/window1.h"
-#include "platform/desktop_seams.h"
+#include "combine/file_types1.h"
 #include "platform/termination.h"
+#include "ui/app.h"
+#include "ui/desktop_seams.h"
+#include "ui/window1.h"
 
 #include <QSocketNotifier>
 #include <QTimer>

@@ -1,15 +1,15 @@
 // The About and help window: how it is built and opened, its controls and texts, where its
 // links lead, how "Okay!" and the close box treat it, and its picture.
 
-#include "info/help_about.h"
+#include "ui/help_about.h"
 
-#include "app/tarnwick.h"
-#include "combine/window1.h"
+#include "identity/tarnwick.h"
 #include "platform/program_location.h"
 #include "platform/show_url.h"
 #include "tests/support/identity_keeper.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
+#include "ui/window1.h"
 
 #include <QAction>
 #include <QApplication>

@@ -25,15 +25,9 @@ constexpr const char* buildEditionId()
     return store_edition ? "appstore" : "direct";
 }
 
-// Start-up: stores the identity, opens the preferences and shows the main window. When another
-// copy of the program runs for the same settings folder, hands the command line over to it
-// instead and ends the event loop with exit code 0 (1 when that copy does not answer), before
-// any setting is read.
-void init(const QString& name, const QString& shortName, const QString& buildMode,
-          const QString& editionId);
-
-// Stores the four identity values; they name the settings folder, so this comes before the
-// preferences are opened.
+// Stores the four identity values and gives the preferences the application's name, which
+// names the settings folder; so this comes before the preferences are opened. (Start-up,
+// tarnwick::init, is the desktop program's: see ui/tarnwick_init.h.)
 void storeIdentity(const QString& name, const QString& shortName, const QString& buildMode,
                    const QString& editionId);
 

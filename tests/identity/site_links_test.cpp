@@ -1,7 +1,7 @@
 // Links through the maker's site: the address that tarnwick::open_url hands to the system for
 // each identity and action, and the identity values it reads.
 
-#include "app/tarnwick.h"
+#include "identity/tarnwick.h"
 #include "platform/show_url.h"
 #include "tests/support/identity_keeper.h"
 #include "tests/support/test_printers.h"

@@ -1,15 +1,15 @@
 // The program's icon: built into the program at every size of the menu entry's icon, and
 // carried by every window the program shows, down to the window the platform shows.
 
-#include "app/app_icon.h"
+#include "ui/app_icon.h"
 
-#include "app/tarnwick.h"
-#include "combine/window1.h"
-#include "info/help_about.h"
-#include "info/review_us.h"
+#include "identity/tarnwick.h"
 #include "tests/support/identity_keeper.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
+#include "ui/help_about.h"
+#include "ui/review_us.h"
+#include "ui/window1.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "info/review_us.h"
+#include "ui/review_us.h"
 
-#include "app/tarnwick.h"
-#include "platform/controls.h"
+#include "identity/tarnwick.h"
+#include "ui/controls.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -1,11 +1,10 @@
 // The main window: its frame and controls, its menu bar, keyboard focus, the editing commands,
 // and the controller behind the four steps (folder choices, output name, reload, combine).
 
-#include "combine/window1.h"
+#include "ui/window1.h"
 
-#include "app/file_types1.h"
-#include "app/menu_bar1.h"
-#include "app/tarnwick.h"
+#include "combine/file_types1.h"
+#include "identity/tarnwick.h"
 #include "platform/folder_chooser.h"
 #include "platform/termination.h"
 #include "prefs/xml_dictionary.h"
@@ -13,6 +12,7 @@
 #include "tests/support/settings_file.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
+#include "ui/menu_bar1.h"
 
 #include <QAction>
 #include <QApplication>

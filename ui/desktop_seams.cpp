@@ -1,4 +1,4 @@
-#include "platform/desktop_seams.h"
+#include "ui/desktop_seams.h"
 
 #include "platform/folder_chooser.h"
 #include "platform/message_box.h"
