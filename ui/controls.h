@@ -8,6 +8,13 @@
 // Building blocks of the windows' controls: each control is a Qt widget named by its
 // objectName and placed in its parent's coordinates, which never change.
 
+// The control named name among parent's children (at any depth) as the class Control; null
+// when there is none, or it is of another class. Every accessor of a window is one call.
+template <class Control> Control* findControl(const QObject* parent, const char* name)
+{
+    return parent->findChild<Control*>(QString::fromLatin1(name));
+}
+
 template <class Control>
 Control* addControl(QWidget* parent, const char* name, int left, int top, int width, int height)
 {

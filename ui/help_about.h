@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QDialog>
-#include <QPixmap>
+#include "ui/controls.h"
 
-class QLabel;
-class QToolButton;
+#include <QDialog>
+#include <QLabel>
+#include <QPixmap>
+#include <QToolButton>
 
 // The About and help window: the program's picture, name, maker and copyright on the left; how
 // it works, where to send feedback, the maker's web site, the mailing list, the review link
@@ -23,22 +24,22 @@ public:
     // the folder or the file is missing (read again at the next call then).
     static QPixmap marrowindaboutwindowicon();
 
-    QLabel* ImageWell1() const;
-    QLabel* app_title() const;
-    QLabel* StaticText2() const;
-    QLabel* how_text() const;
-    QLabel* StaticText4() const;
-    QLabel* StaticText5() const;
-    QLabel* StaticText6() const;
-    QLabel* StaticText7() const;
-    QLabel* StaticText8() const;
-    QLabel* StaticText9() const;
-    QLabel* StaticText10() const;
-    QLabel* StaticText11() const;
-    QToolButton* BevelButton1() const;
-    QLabel* StaticText91() const;
-    QLabel* StaticText101() const;
-    QLabel* help_review_link() const;
+    QLabel* ImageWell1() const { return findControl<QLabel>(this, "ImageWell1"); }
+    QLabel* app_title() const { return findControl<QLabel>(this, "app_title"); }
+    QLabel* StaticText2() const { return findControl<QLabel>(this, "StaticText2"); }
+    QLabel* how_text() const { return findControl<QLabel>(this, "how_text"); }
+    QLabel* StaticText4() const { return findControl<QLabel>(this, "StaticText4"); }
+    QLabel* StaticText5() const { return findControl<QLabel>(this, "StaticText5"); }
+    QLabel* StaticText6() const { return findControl<QLabel>(this, "StaticText6"); }
+    QLabel* StaticText7() const { return findControl<QLabel>(this, "StaticText7"); }
+    QLabel* StaticText8() const { return findControl<QLabel>(this, "StaticText8"); }
+    QLabel* StaticText9() const { return findControl<QLabel>(this, "StaticText9"); }
+    QLabel* StaticText10() const { return findControl<QLabel>(this, "StaticText10"); }
+    QLabel* StaticText11() const { return findControl<QLabel>(this, "StaticText11"); }
+    QToolButton* BevelButton1() const { return findControl<QToolButton>(this, "BevelButton1"); }
+    QLabel* StaticText91() const { return findControl<QLabel>(this, "StaticText91"); }
+    QLabel* StaticText101() const { return findControl<QLabel>(this, "StaticText101"); }
+    QLabel* help_review_link() const { return findControl<QLabel>(this, "help_review_link"); }
 
     void app_title_Open();
     bool StaticText8_MouseDown();
@@ -58,8 +59,4 @@ private:
     HelpAbout();
     void Layout();
     void CreateControls();
-    template <class Control> Control* control(const char* name) const
-    {
-        return findChild<Control*>(QString::fromLatin1(name));
-    }
 };

@@ -6,13 +6,16 @@
 
 #include <QSocketNotifier>
 #include <QTimer>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     FileTypes1::Initialize();
     App app(argc, argv);
     installDesktopSeams();
-    Window1::instance(); // built hidden; start-up shows it once the preferences are open
+    // Built hidden (start-up shows it once the preferences are open), and owned here: it goes
+    // before the application object does.
+    const std::unique_ptr<Window1> window(Window1::instance());
     // A session ending (SIGTERM, SIGHUP) or Ctrl+C ends the program as its close box does:
     // a running job is cancelled first, then the settings are written.
     catchTerminationSignals();

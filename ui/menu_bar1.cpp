@@ -1,5 +1,7 @@
 #include "ui/menu_bar1.h"
 
+#include "ui/controls.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -84,7 +86,7 @@ void MenuBar1::updateEditItems()
     const QLineEdit* field = m_editItemsHeld ? nullptr : m_field.data();
     const bool selection = field != nullptr && field->hasSelectedText();
     const auto enable = [this](const char* name, bool enabled) {
-        findChild<QAction*>(QString::fromLatin1(name))->setEnabled(enabled);
+        findControl<QAction>(this, name)->setEnabled(enabled);
     };
     enable("EditUndo", field != nullptr && field->isUndoAvailable());
     enable("EditCut", selection);
@@ -121,7 +123,7 @@ QMenu* MenuBar1::Item(int index) const
 
 void MenuBar1::hideFileMenu()
 {
-    QMenu* file = findChild<QMenu*>(QStringLiteral("FileMenu"));
+    QMenu* file = findControl<QMenu>(this, "FileMenu");
     file->menuAction()->setVisible(false);
     // On macOS the application menu takes About and Quit by their roles.
     if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::MacOS)

@@ -77,27 +77,6 @@ void ReviewUs::CreateControls()
     connect(BevelButton1(), &QToolButton::clicked, this, &ReviewUs::BevelButton1_Action);
 }
 
-QLabel* ReviewUs::pleasereview() const
-{
-    return control<QLabel>("pleasereview");
-}
-QLabel* ReviewUs::Label3() const
-{
-    return control<QLabel>("Label3");
-}
-QLabel* ReviewUs::Label4() const
-{
-    return control<QLabel>("Label4");
-}
-QLabel* ReviewUs::Label5() const
-{
-    return control<QLabel>("Label5");
-}
-QToolButton* ReviewUs::BevelButton1() const
-{
-    return control<QToolButton>("BevelButton1");
-}
-
 bool ReviewUs::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && watched == Label4())

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/controls.h"
 
-class QLabel;
-class QToolButton;
+#include <QLabel>
+#include <QToolButton>
+#include <QWidget>
 
 // The one-time request for a store review: a heading, the message, links to review the
 // program and to join the mailing list, and "Okay!", which closes it. Shown the moment it is
@@ -16,11 +17,11 @@ public:
     // The one review prompt: the existing one, or a new one, built and shown at once.
     static ReviewUs* instance();
 
-    QLabel* pleasereview() const;
-    QLabel* Label3() const;
-    QLabel* Label4() const;
-    QLabel* Label5() const;
-    QToolButton* BevelButton1() const;
+    QLabel* pleasereview() const { return findControl<QLabel>(this, "pleasereview"); }
+    QLabel* Label3() const { return findControl<QLabel>(this, "Label3"); }
+    QLabel* Label4() const { return findControl<QLabel>(this, "Label4"); }
+    QLabel* Label5() const { return findControl<QLabel>(this, "Label5"); }
+    QToolButton* BevelButton1() const { return findControl<QToolButton>(this, "BevelButton1"); }
 
     bool Label4_MouseDown();
     bool Label5_MouseDown();
@@ -34,8 +35,4 @@ private:
     ReviewUs();
     void Layout();
     void CreateControls();
-    template <class Control> Control* control(const char* name) const
-    {
-        return findChild<Control*>(QString::fromLatin1(name));
-    }
 };

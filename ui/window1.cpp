@@ -28,6 +28,65 @@
 
 namespace {
 
+// The keys the window keeps its state under: each property's own name.
+const QString kSourceFolderKey = QStringLiteral("sourceFolder");
+const QString kOutputFolderKey = QStringLiteral("outputFolder");
+const QString kTargetFilenameKey = QStringLiteral("targetFilename");
+
+// Texts of the window's dialogs, message and status lines.
+QString inputDialogTitle()
+{
+    return Window1::tr("Select Input Folder");
+}
+QString inputDialogPrompt()
+{
+    return Window1::tr("Select a folder containing files to combine.");
+}
+QString outputDialogTitle()
+{
+    return Window1::tr("Select Output Folder");
+}
+QString outputDialogPrompt()
+{
+    return Window1::tr("Select a folder where your output file will appear.");
+}
+QString foldersMissing()
+{
+    return Window1::tr("You must select input and output folders first!");
+}
+QString inputFolderIs(const QString& name)
+{
+    return Window1::tr("The input folder is *%1*.").arg(name);
+}
+QString selectInputFolder()
+{
+    return Window1::tr("Please select an input folder!");
+}
+QString outputFolderIs(const QString& name)
+{
+    return Window1::tr("The output folder is *%1*.").arg(name);
+}
+QString selectOutputFolder()
+{
+    return Window1::tr("Please select a folder for output!");
+}
+QString outputFileIs(const QString& name)
+{
+    return Window1::tr("Output file is *%1*. ").arg(name);
+}
+QString done(const QString& name)
+{
+    return Window1::tr("We're done. %1 created.").arg(name);
+}
+QString combinedCount(int count)
+{
+    return Window1::tr("%1 files checked and combined.").arg(count);
+}
+QString cancelled(const QString& name)
+{
+    return Window1::tr("Cancelled. Nothing was added to %1.").arg(name);
+}
+
 const QColor kStatusGreen(0x00, 0x80, 0x40);
 const QColor kResultTeal(0x00, 0x80, 0x80);
 
@@ -224,157 +283,6 @@ void Window1::CreateControls()
     connect(BevelButton2(), &QToolButton::clicked, this, &Window1::BevelButton2_Action);
 }
 
-template <class Control> Control* Window1::control(const char* name) const
-{
-    return findChild<Control*>(QString::fromLatin1(name));
-}
-
-QLabel* Window1::StaticText1() const
-{
-    return control<QLabel>("StaticText1");
-}
-QLabel* Window1::StaticText2() const
-{
-    return control<QLabel>("StaticText2");
-}
-QPushButton* Window1::PushButton1() const
-{
-    return control<QPushButton>("PushButton1");
-}
-QPushButton* Window1::PushButton2() const
-{
-    return control<QPushButton>("PushButton2");
-}
-QLabel* Window1::StaticText3() const
-{
-    return control<QLabel>("StaticText3");
-}
-QLabel* Window1::StaticText4() const
-{
-    return control<QLabel>("StaticText4");
-}
-QLineEdit* Window1::TextField1() const
-{
-    return control<QLineEdit>("TextField1");
-}
-QLabel* Window1::StaticText5() const
-{
-    return control<QLabel>("StaticText5");
-}
-QPushButton* Window1::PushButton3() const
-{
-    return control<QPushButton>("PushButton3");
-}
-QLabel* Window1::steptext() const
-{
-    return control<QLabel>("steptext");
-}
-QLabel* Window1::steptext1() const
-{
-    return control<QLabel>("steptext1");
-}
-QLabel* Window1::steptext11() const
-{
-    return control<QLabel>("steptext11");
-}
-QLabel* Window1::steptext111() const
-{
-    return control<QLabel>("steptext111");
-}
-QLabel* Window1::StaticText6() const
-{
-    return control<QLabel>("StaticText6");
-}
-QLabel* Window1::mode_status() const
-{
-    return control<QLabel>("mode_status");
-}
-QLabel* Window1::StaticText7() const
-{
-    return control<QLabel>("StaticText7");
-}
-QCheckBox* Window1::skip_header() const
-{
-    return control<QCheckBox>("skip_header");
-}
-QFrame* Window1::Separator1() const
-{
-    return control<QFrame>("Separator1");
-}
-QComboBox* Window1::PopupMenu1() const
-{
-    return control<QComboBox>("PopupMenu1");
-}
-QToolButton* Window1::BevelButton1() const
-{
-    return control<QToolButton>("BevelButton1");
-}
-QCheckBox* Window1::add_filename() const
-{
-    return control<QCheckBox>("add_filename");
-}
-QToolButton* Window1::BevelButton2() const
-{
-    return control<QToolButton>("BevelButton2");
-}
-QLabel* Window1::StaticText51() const
-{
-    return control<QLabel>("StaticText51");
-}
-QLabel* Window1::review_link() const
-{
-    return control<QLabel>("review_link");
-}
-
-QMenu* Window1::EditMenu() const
-{
-    return control<QMenu>("EditMenu");
-}
-QAction* Window1::EditSelectAll() const
-{
-    return control<QAction>("EditSelectAll");
-}
-QAction* Window1::UntitledMenu0() const
-{
-    return control<QAction>("UntitledMenu0");
-}
-QAction* Window1::EditClear() const
-{
-    return control<QAction>("EditClear");
-}
-QAction* Window1::EditPaste() const
-{
-    return control<QAction>("EditPaste");
-}
-QAction* Window1::EditCopy() const
-{
-    return control<QAction>("EditCopy");
-}
-QAction* Window1::EditCut() const
-{
-    return control<QAction>("EditCut");
-}
-QAction* Window1::UntitledMenu1() const
-{
-    return control<QAction>("UntitledMenu1");
-}
-QAction* Window1::EditUndo() const
-{
-    return control<QAction>("EditUndo");
-}
-QMenu* Window1::FileMenu() const
-{
-    return control<QMenu>("FileMenu");
-}
-QAction* Window1::FileQuit() const
-{
-    return control<QAction>("FileQuit");
-}
-QAction* Window1::About() const
-{
-    return control<QAction>("About");
-}
-
 void Window1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
@@ -469,35 +377,35 @@ void Window1::Event_Open()
 {
     // Each later setting is read only when the earlier ones are there.
     bool complete = false;
-    if (!XMLPreferences::GetPrefFolderItem(QStringLiteral("sourceFolder"), FolderItem()).isNil() &&
-        !XMLPreferences::GetPrefFolderItem(QStringLiteral("outputFolder"), FolderItem()).isNil())
-        complete =
-            !XMLPreferences::GetPrefString(QStringLiteral("targetFilename"), QString()).isEmpty();
+    if (!XMLPreferences::GetPrefFolderItem(kSourceFolderKey, FolderItem()).isNil() &&
+        !XMLPreferences::GetPrefFolderItem(kOutputFolderKey, FolderItem()).isNil())
+        complete = !XMLPreferences::GetPrefString(kTargetFilenameKey, QString()).isEmpty();
     BevelButton1()->setEnabled(complete);
 }
 
 void Window1::PushButton1_Action()
 {
     // Cancelling leaves no input folder chosen, even when one was chosen before.
-    sourceFolder =
-        chooseFolder(tr("Select Input Folder"), tr("Select a folder containing files to combine."),
-                     QStringLiteral("sourceFolder"));
+    sourceFolder = chooseFolder(inputDialogTitle(), inputDialogPrompt(), kSourceFolderKey);
     checkSourceFolder();
 }
 
 void Window1::PushButton2_Action()
 {
-    outputFolder = chooseFolder(tr("Select Output Folder"),
-                                tr("Select a folder where your output file will appear."),
-                                QStringLiteral("outputFolder"));
+    outputFolder = chooseFolder(outputDialogTitle(), outputDialogPrompt(), kOutputFolderKey);
     checkOutputFolder();
 }
 
 void Window1::TextField1_LostFocus()
 {
+    takeName();
+}
+
+void Window1::takeName()
+{
     targetFilename = TextField1()->text();
-    steptext11()->setText(tr("Output file is *%1*. ").arg(targetFilename));
-    XMLPreferences::SetPrefString(QStringLiteral("targetFilename"), targetFilename);
+    steptext11()->setText(outputFileIs(targetFilename));
+    XMLPreferences::SetPrefString(kTargetFilenameKey, targetFilename);
     tarnwick::save_prefs();
 }
 
@@ -506,12 +414,9 @@ void Window1::PushButton3_Action()
     // The window holds still during the job; a press that still arrives starts nothing.
     if (m_combining)
         return;
-    targetFilename = TextField1()->text();
-    steptext11()->setText(tr("Output file is *%1*. ").arg(targetFilename));
-    XMLPreferences::SetPrefString(QStringLiteral("targetFilename"), targetFilename);
-    tarnwick::save_prefs();
+    takeName(); // also when a folder is missing
     if (sourceFolder.isNil() || outputFolder.isNil()) {
-        MsgBox(tr("You must select input and output folders first!"));
+        MsgBox(foldersMissing());
         return;
     }
     const QString name = targetFilename;
@@ -533,14 +438,14 @@ void Window1::PushButton3_Action()
         return;
     }
     if (combined == kCombineCancelled) {
-        steptext111()->setText(tr("Cancelled. Nothing was added to %1.").arg(name));
+        steptext111()->setText(cancelled(name));
         mode_status()->clear(); // no count: the job added nothing
         return;
     }
     if (combined == -1)
         return; // the job has told the user; the result lines stay as they were
-    steptext111()->setText(tr("We're done. %1 created.").arg(name));
-    mode_status()->setText(tr("%1 files checked and combined.").arg(combined));
+    steptext111()->setText(done(name));
+    mode_status()->setText(combinedCount(combined));
 }
 
 void Window1::holdStill()
@@ -575,11 +480,11 @@ void Window1::release()
 
 void Window1::BevelButton1_Action()
 {
-    sourceFolder = XMLPreferences::GetPrefFolderItem(QStringLiteral("sourceFolder"), FolderItem());
-    outputFolder = XMLPreferences::GetPrefFolderItem(QStringLiteral("outputFolder"), FolderItem());
-    targetFilename = XMLPreferences::GetPrefString(QStringLiteral("targetFilename"), QString());
+    sourceFolder = XMLPreferences::GetPrefFolderItem(kSourceFolderKey, FolderItem());
+    outputFolder = XMLPreferences::GetPrefFolderItem(kOutputFolderKey, FolderItem());
+    targetFilename = XMLPreferences::GetPrefString(kTargetFilenameKey, QString());
     TextField1()->setText(targetFilename);
-    steptext11()->setText(tr("Output file is *%1*. ").arg(targetFilename));
+    steptext11()->setText(outputFileIs(targetFilename));
     checkSourceFolder();
     checkOutputFolder();
     BevelButton1()->setVisible(false); // for the rest of the window's life
@@ -618,10 +523,10 @@ void Window1::Event_Close()
 void Window1::checkSourceFolder()
 {
     if (!sourceFolder.isNil()) {
-        steptext()->setText(tr("The input folder is *%1*.").arg(nameOf(sourceFolder)));
-        XMLPreferences::SetPrefFolderItem(QStringLiteral("sourceFolder"), sourceFolder);
+        steptext()->setText(inputFolderIs(nameOf(sourceFolder)));
+        XMLPreferences::SetPrefFolderItem(kSourceFolderKey, sourceFolder);
     } else {
-        steptext()->setText(tr("Please select an input folder!"));
+        steptext()->setText(selectInputFolder());
     }
     enableCombineButton();
 }
@@ -629,10 +534,10 @@ void Window1::checkSourceFolder()
 void Window1::checkOutputFolder()
 {
     if (!outputFolder.isNil()) {
-        steptext1()->setText(tr("The output folder is *%1*.").arg(nameOf(outputFolder)));
-        XMLPreferences::SetPrefFolderItem(QStringLiteral("outputFolder"), outputFolder);
+        steptext1()->setText(outputFolderIs(nameOf(outputFolder)));
+        XMLPreferences::SetPrefFolderItem(kOutputFolderKey, outputFolder);
     } else {
-        steptext1()->setText(tr("Please select a folder for output!"));
+        steptext1()->setText(selectOutputFolder());
     }
     enableCombineButton();
 }

@@ -1,23 +1,24 @@
 #pragma once
 
 #include "platform/folder_item.h"
+#include "ui/controls.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPair>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
+#include <QToolButton>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
 class QDropEvent;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QToolButton;
 
 // The main window: four numbered steps (input folder, output folder, output name and type,
 // combine), their status lines, the two options, "Reload Last Session" and "?". Its content
@@ -33,7 +34,8 @@ class Window1 : public QMainWindow
     Q_OBJECT
 
 public:
-    // The one main window, built hidden on the first call.
+    // The one main window, built hidden on the first call. Its owner (the program's main)
+    // deletes it; the next call after that builds a new one.
     static Window1* instance();
 
     // The window's state, mirrored into the preferences under the same names.
@@ -42,44 +44,44 @@ public:
     QString targetFilename;
 
     // Controls, in build order.
-    QLabel* StaticText1() const;
-    QLabel* StaticText2() const;
-    QPushButton* PushButton1() const;
-    QPushButton* PushButton2() const;
-    QLabel* StaticText3() const;
-    QLabel* StaticText4() const;
-    QLineEdit* TextField1() const;
-    QLabel* StaticText5() const;
-    QPushButton* PushButton3() const;
-    QLabel* steptext() const;
-    QLabel* steptext1() const;
-    QLabel* steptext11() const;
-    QLabel* steptext111() const;
-    QLabel* StaticText6() const;
-    QLabel* mode_status() const;
-    QLabel* StaticText7() const;
-    QCheckBox* skip_header() const;
-    QFrame* Separator1() const;
-    QComboBox* PopupMenu1() const;
-    QToolButton* BevelButton1() const;
-    QCheckBox* add_filename() const;
-    QToolButton* BevelButton2() const;
-    QLabel* StaticText51() const;
-    QLabel* review_link() const;
+    QLabel* StaticText1() const { return findControl<QLabel>(this, "StaticText1"); }
+    QLabel* StaticText2() const { return findControl<QLabel>(this, "StaticText2"); }
+    QPushButton* PushButton1() const { return findControl<QPushButton>(this, "PushButton1"); }
+    QPushButton* PushButton2() const { return findControl<QPushButton>(this, "PushButton2"); }
+    QLabel* StaticText3() const { return findControl<QLabel>(this, "StaticText3"); }
+    QLabel* StaticText4() const { return findControl<QLabel>(this, "StaticText4"); }
+    QLineEdit* TextField1() const { return findControl<QLineEdit>(this, "TextField1"); }
+    QLabel* StaticText5() const { return findControl<QLabel>(this, "StaticText5"); }
+    QPushButton* PushButton3() const { return findControl<QPushButton>(this, "PushButton3"); }
+    QLabel* steptext() const { return findControl<QLabel>(this, "steptext"); }
+    QLabel* steptext1() const { return findControl<QLabel>(this, "steptext1"); }
+    QLabel* steptext11() const { return findControl<QLabel>(this, "steptext11"); }
+    QLabel* steptext111() const { return findControl<QLabel>(this, "steptext111"); }
+    QLabel* StaticText6() const { return findControl<QLabel>(this, "StaticText6"); }
+    QLabel* mode_status() const { return findControl<QLabel>(this, "mode_status"); }
+    QLabel* StaticText7() const { return findControl<QLabel>(this, "StaticText7"); }
+    QCheckBox* skip_header() const { return findControl<QCheckBox>(this, "skip_header"); }
+    QFrame* Separator1() const { return findControl<QFrame>(this, "Separator1"); }
+    QComboBox* PopupMenu1() const { return findControl<QComboBox>(this, "PopupMenu1"); }
+    QToolButton* BevelButton1() const { return findControl<QToolButton>(this, "BevelButton1"); }
+    QCheckBox* add_filename() const { return findControl<QCheckBox>(this, "add_filename"); }
+    QToolButton* BevelButton2() const { return findControl<QToolButton>(this, "BevelButton2"); }
+    QLabel* StaticText51() const { return findControl<QLabel>(this, "StaticText51"); }
+    QLabel* review_link() const { return findControl<QLabel>(this, "review_link"); }
 
     // Menu items of the window's menu bar.
-    QMenu* EditMenu() const;
-    QAction* EditSelectAll() const;
-    QAction* UntitledMenu0() const;
-    QAction* EditClear() const;
-    QAction* EditPaste() const;
-    QAction* EditCopy() const;
-    QAction* EditCut() const;
-    QAction* UntitledMenu1() const;
-    QAction* EditUndo() const;
-    QMenu* FileMenu() const;
-    QAction* FileQuit() const;
-    QAction* About() const;
+    QMenu* EditMenu() const { return findControl<QMenu>(this, "EditMenu"); }
+    QAction* EditSelectAll() const { return findControl<QAction>(this, "EditSelectAll"); }
+    QAction* UntitledMenu0() const { return findControl<QAction>(this, "UntitledMenu0"); }
+    QAction* EditClear() const { return findControl<QAction>(this, "EditClear"); }
+    QAction* EditPaste() const { return findControl<QAction>(this, "EditPaste"); }
+    QAction* EditCopy() const { return findControl<QAction>(this, "EditCopy"); }
+    QAction* EditCut() const { return findControl<QAction>(this, "EditCut"); }
+    QAction* UntitledMenu1() const { return findControl<QAction>(this, "UntitledMenu1"); }
+    QAction* EditUndo() const { return findControl<QAction>(this, "EditUndo"); }
+    QMenu* FileMenu() const { return findControl<QMenu>(this, "FileMenu"); }
+    QAction* FileQuit() const { return findControl<QAction>(this, "FileQuit"); }
+    QAction* About() const { return findControl<QAction>(this, "About"); }
 
     // Handlers.
     void PushButton1_Action();
@@ -114,8 +116,10 @@ private:
     Window1();
     void Layout();
     void CreateControls();
-    template <class Control> Control* control(const char* name) const;
     void showAbout();
+    // Takes the name from the field, shows it in the step 3 line, stores it and writes the
+    // preferences file.
+    void takeName();
     // While a job runs, every control and menu item that could change it takes no input;
     // afterwards each is as it was.
     void holdStill();
