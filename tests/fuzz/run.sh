@@ -47,12 +47,7 @@ if ! can_link_fuzzer; then
         echo "error: no apt-get here; install clang with libFuzzer and set CXX_FUZZ" >&2
         exit 2
     fi
-    sudo=
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo=sudo
-    fi
-    $sudo apt-get update
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y clang libclang-rt-14-dev
+    bash "$root/scripts/install-packages.sh" clang libclang-rt-14-dev
     if ! can_link_fuzzer; then
         echo "error: $cxx still cannot link with -fsanitize=fuzzer" >&2
         exit 2
