@@ -2,6 +2,7 @@
 
 #include "identity/tarnwick.h"
 #include "prefs/xml_dictionary.h"
+#include "tests/support/preferences_sandbox.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 
@@ -28,7 +29,6 @@ using testing_support::FifoUnblocker;
 using testing_support::makeFifo;
 using testing_support::MsgBoxRecorder;
 using testing_support::readFile;
-using testing_support::TempDir;
 using testing_support::writeFile;
 
 namespace {
@@ -104,40 +104,17 @@ std::vector<std::string> documentEntries(const pugi::xml_node root)
     return entries;
 }
 
-class XmlPreferencesTest : public ::testing::Test
+class XmlPreferencesTest : public ::testing::Test, protected testing_support::PreferencesSandbox
 {
 protected:
-    void SetUp() override
-    {
-        useDataHome(m_home / "data");
-        tarnwick::storeIdentity("Marrowind", "mw", "production", "direct");
-        resetModule();
-    }
-
-    void TearDown() override { resetModule(); }
-
-    // The module's state at program start: not initialised.
-    static void resetModule()
-    {
-        XMLPreferences::prefs = nullptr;
-        XMLPreferences::prefFile = FolderItem();
-    }
-
-    void useDataHome(const fs::path& folder)
-    {
-        m_dataHome = folder;
-        m_dataHomeOverride.use(folder);
-    }
+    void SetUp() override { tarnwick::storeIdentity("Marrowind", "mw", "production", "direct"); }
 
     // A new run of the program: nothing in memory, then the start-up's InitPrefFile.
     static void restart()
     {
-        resetModule();
+        resetPreferences();
         XMLPreferences::InitPrefFile();
     }
-
-    fs::path settingsFolder() const { return m_dataHome / "Marrowind"; }
-    fs::path settingsFile() const { return settingsFolder() / "settings.xml"; }
 
     // Puts a hand-written settings file in place, as a user editing it between runs would.
     void writeSettings(const std::string& bytes) const
@@ -146,20 +123,7 @@ protected:
         writeFile(settingsFile(), bytes);
     }
 
-    // A new existing folder outside the application-data folder.
-    fs::path makeFolder(const std::string& name) const
-    {
-        const fs::path folder = m_home / "folders" / name;
-        fs::create_directories(folder);
-        return folder;
-    }
-
-    TempDir m_home;
-    fs::path m_dataHome;
     MsgBoxRecorder m_box;
-
-private:
-    testing_support::DataHomeOverride m_dataHomeOverride;
 };
 
 // --- First launch and the settings file on disk.
@@ -171,9 +135,9 @@ TEST_F(XmlPreferencesTest, FirstLaunchCreatesFolderAndStartsEmptyWithoutFile)
     const fs::perms openToAll = fs::perms::owner_all | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read |
                                 fs::perms::others_exec;
-    fs::create_directory(m_home / "fresh");
-    fs::permissions(m_home / "fresh", openToAll);
-    useDataHome(m_home / "fresh" / "account" / "share");
+    fs::create_directory(home() / "fresh");
+    fs::permissions(home() / "fresh", openToAll);
+    useDataHome(home() / "fresh" / "account" / "share");
     XMLPreferences::InitPrefFile();
 
     EXPECT_TRUE(fs::is_directory(settingsFolder()));
@@ -183,9 +147,9 @@ TEST_F(XmlPreferencesTest, FirstLaunchCreatesFolderAndStartsEmptyWithoutFile)
     const auto mode = [](const fs::path& folder) {
         return fs::status(folder).permissions() & fs::perms::all;
     };
-    for (const fs::path& made : {m_home / "fresh" / "account", m_dataHome, settingsFolder()})
+    for (const fs::path& made : {home() / "fresh" / "account", dataHome(), settingsFolder()})
         EXPECT_EQ(mode(made), fs::perms::owner_all) << made;
-    EXPECT_EQ(mode(m_home / "fresh"), openToAll);
+    EXPECT_EQ(mode(home() / "fresh"), openToAll);
 
     EXPECT_EQ(XMLPreferences::GetPrefString("targetFilename", "report"), "report");
     EXPECT_EQ(XMLPreferences::GetPrefInteger("open_counter", 3), 3);
@@ -894,7 +858,7 @@ TEST_F(TarnwickTest, StoredIdentityNamesTheSettingsFolder)
     XMLPreferences::InitPrefFile();
     XMLPreferences::SetPrefString("targetFilename", "elsewhere");
     XMLPreferences::WritePrefFile();
-    EXPECT_TRUE(fs::is_regular_file(m_dataHome / "Other Tool" / "settings.xml"));
+    EXPECT_TRUE(fs::is_regular_file(dataHome() / "Other Tool" / "settings.xml"));
     EXPECT_FALSE(fs::exists(settingsFolder()));
 }
 

@@ -7,6 +7,7 @@
 #include "identity/tarnwick.h"
 #include "prefs/xml_preferences.h"
 #include "tests/support/identity_keeper.h"
+#include "tests/support/preferences_sandbox.h"
 #include "tests/support/test_support.h"
 #include "ui/help_about.h"
 #include "ui/review_us.h"
@@ -195,17 +196,15 @@ const std::vector<TextRule> kReviewColours = {
     {"Label5", "#0080FF"},
 };
 
-class ThemeContrastTest : public ::testing::TestWithParam<Theme>
+class ThemeContrastTest : public ::testing::TestWithParam<Theme>,
+                          protected testing_support::PreferencesSandbox
 {
 protected:
     void SetUp() override
     {
         m_original = QApplication::palette();
-        m_dataHome.use(m_home / "data");
         tarnwick::storeIdentity("Marrowind", "mw", "production",
                                 QString::fromLatin1(tarnwick::buildEditionId()));
-        XMLPreferences::prefs = nullptr;
-        XMLPreferences::prefFile = FolderItem();
         XMLPreferences::InitPrefFile();
         const Theme& theme = GetParam();
         QApplication::setPalette(theme.switchedWhileOpen ? lightPalette() : theme.palette());
@@ -217,8 +216,6 @@ protected:
         delete HelpAbout::instance();
         delete ReviewUs::instance();
         QApplication::setPalette(m_original);
-        XMLPreferences::prefs = nullptr;
-        XMLPreferences::prefFile = FolderItem();
     }
 
     // Every label with a text in window, as drawn under the theme: black ones at least 4.5:1,
@@ -283,8 +280,6 @@ protected:
 
 private:
     QPalette m_original;
-    testing_support::TempDir m_home;
-    testing_support::DataHomeOverride m_dataHome;
     testing_support::IdentityKeeper m_identity;
 };
 

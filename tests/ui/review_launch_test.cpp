@@ -9,7 +9,7 @@
 #include "prefs/xml_dictionary.h"
 #include "prefs/xml_preferences.h"
 #include "tests/support/identity_keeper.h"
-#include "tests/support/settings_file.h"
+#include "tests/support/preferences_sandbox.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 #include "ui/window1.h"
@@ -32,7 +32,6 @@
 namespace fs = std::filesystem;
 using testing_support::MsgBoxRecorder;
 using testing_support::readFile;
-using testing_support::TempDir;
 
 using testing_support::ShowURLRecorder;
 
@@ -412,28 +411,9 @@ const QString kNotInitializedMessage =
 // Launches of the program as far as the launch count is concerned: the preferences opened from
 // a fresh application-data folder, the main window built (hidden) and its review label hidden,
 // so that showing it can be seen.
-class LaunchCountTest : public ReviewUsTest
+class LaunchCountTest : public ReviewUsTest, protected testing_support::PreferencesSandbox
 {
 protected:
-    void SetUp() override
-    {
-        ReviewUsTest::SetUp();
-        m_dataHome.use(m_home / "data");
-        resetPreferences();
-    }
-
-    void TearDown() override
-    {
-        resetPreferences();
-        ReviewUsTest::TearDown();
-    }
-
-    static void resetPreferences()
-    {
-        XMLPreferences::prefs = nullptr;
-        XMLPreferences::prefFile = FolderItem();
-    }
-
     // One launch: the preferences read afresh from the file, then the count.
     void launch()
     {
@@ -455,15 +435,13 @@ protected:
         ASSERT_TRUE(box.messages.isEmpty()) << box.messages.join('|').toStdString();
     }
 
-    fs::path settingsFile() const { return m_home / "data" / "Marrowind" / "settings.xml"; }
-
     // What the settings file holds under key: "no file", "unreadable", or as describeEntry
     // tells it ("absent", "integer 4", "string x", "true", ...).
     std::string storedInFile(const QString& key) const
     {
         if (!fs::exists(settingsFile()))
             return "no file";
-        const auto settings = testing_support::loadSettings(settingsFile());
+        const auto settings = storedSettings();
         if (!settings)
             return "unreadable";
         return testing_support::describeEntry(settings, key);
@@ -477,11 +455,6 @@ protected:
         QTest::mouseClick(prompt->BevelButton1(), Qt::LeftButton);
         discardClosedWindows();
     }
-
-    TempDir m_home;
-
-private:
-    testing_support::DataHomeOverride m_dataHome;
 };
 
 TEST_F(LaunchCountTest, OnlyTheFifthLaunchOfTheStoreEditionAsksForAReview)

@@ -9,7 +9,7 @@
 #include "platform/folder_chooser.h"
 #include "prefs/xml_dictionary.h"
 #include "prefs/xml_preferences.h"
-#include "tests/support/settings_file.h"
+#include "tests/support/preferences_sandbox.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 #include "ui/menu_bar1.h"
@@ -46,7 +46,6 @@ using testing_support::makeFifo;
 using testing_support::MsgBoxRecorder;
 using testing_support::readFile;
 using testing_support::ScriptedChooser;
-using testing_support::TempDir;
 using testing_support::writeFile;
 
 namespace {
@@ -58,12 +57,11 @@ App* application()
 
 // Each test is a fresh launch of the program: no identity, no preferences, no main window,
 // and an application-data folder of its own.
-class StartupTest : public ::testing::Test
+class StartupTest : public ::testing::Test, protected testing_support::PreferencesSandbox
 {
 protected:
     void SetUp() override
     {
-        m_dataHome.use(dataHome());
         // The running copy's lock and socket go to a runtime folder of the test's own.
         m_runtimeWasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
         m_runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
@@ -89,8 +87,7 @@ protected:
     {
         RunningCopy::release();
         delete Window1::instance();
-        XMLPreferences::prefs = nullptr;
-        XMLPreferences::prefFile = FolderItem();
+        resetPreferences();
         tarnwick::storeIdentity(QString(), QString(), QString(), QString());
     }
 
@@ -104,8 +101,7 @@ protected:
         return Window1::instance();
     }
 
-    fs::path dataHome() const { return m_home / "data"; }
-    fs::path runtimeFolder() const { return m_home / "runtime"; }
+    fs::path runtimeFolder() const { return home() / "runtime"; }
 
     // The real program, started as a desktop would start it, with this test's data and
     // runtime folders, on the offscreen platform.
@@ -124,14 +120,6 @@ protected:
         EXPECT_TRUE(program->waitForStarted(10000)) << program->errorString().toStdString();
         return program;
     }
-    fs::path settingsFile() const { return dataHome() / "Marrowind" / "settings.xml"; }
-
-    fs::path makeFolder(const std::string& name) const
-    {
-        const fs::path folder = m_home / "folders" / name;
-        fs::create_directories(folder);
-        return folder;
-    }
 
     // A settings file as an earlier run would have left it.
     void seedSettings(const std::shared_ptr<Dictionary>& settings) const
@@ -140,18 +128,10 @@ protected:
         ASSERT_TRUE(XMLDictionary::SaveXML(settings, FolderItem(settingsFile()), false));
     }
 
-    // The settings file as the next launch would read it; nullptr when missing or unreadable.
-    std::shared_ptr<Dictionary> storedSettings() const
-    {
-        return testing_support::loadSettings(settingsFile());
-    }
-
-    TempDir m_home;
     MsgBoxRecorder box;
     ScriptedChooser folders;
 
 private:
-    testing_support::DataHomeOverride m_dataHome;
     bool m_runtimeWasSet = false;
     QByteArray m_runtimeBefore;
 };

@@ -9,7 +9,7 @@
 #include "platform/termination.h"
 #include "prefs/xml_dictionary.h"
 #include "prefs/xml_preferences.h"
-#include "tests/support/settings_file.h"
+#include "tests/support/preferences_sandbox.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 #include "ui/menu_bar1.h"
@@ -66,31 +66,19 @@ std::string folderText(const fs::path& folder)
 
 // A fresh main window on a first launch: the identity stored, the preferences opened from an
 // empty application-data folder, no dialog or message box able to block.
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public ::testing::Test, protected testing_support::PreferencesSandbox
 {
 protected:
     void SetUp() override
     {
-        m_dataHome.use(m_home / "data");
         FileTypes1::Initialize();
         delete Window1::instance();
         tarnwick::storeIdentity("Marrowind", "mw", "production", "direct");
-        resetPreferences();
         XMLPreferences::InitPrefFile();
         window = Window1::instance();
     }
 
-    void TearDown() override
-    {
-        delete Window1::instance();
-        resetPreferences();
-    }
-
-    static void resetPreferences()
-    {
-        XMLPreferences::prefs = nullptr;
-        XMLPreferences::prefFile = FolderItem();
-    }
+    void TearDown() override { delete Window1::instance(); }
 
     // Shows the window (its first showing opens it) and makes it the active window, so that
     // keyboard focus and shortcuts work.
@@ -101,21 +89,6 @@ protected:
         return QTest::qWaitForWindowActive(window);
     }
 
-    fs::path makeFolder(const std::string& name) const
-    {
-        const fs::path folder = m_home / "folders" / name;
-        fs::create_directories(folder);
-        return folder;
-    }
-
-    fs::path settingsFile() const { return m_home / "data" / "Marrowind" / "settings.xml"; }
-
-    // The settings file as the next launch would read it; nullptr when missing or unreadable.
-    std::shared_ptr<Dictionary> storedSettings() const
-    {
-        return testing_support::loadSettings(settingsFile());
-    }
-
     // Chooses the input and output folders through their buttons' handlers.
     void chooseFolders(const fs::path& input, const fs::path& output)
     {
@@ -124,13 +97,9 @@ protected:
         window->PushButton2_Action();
     }
 
-    TempDir m_home;
     MsgBoxRecorder box;
     ScriptedChooser chooser;
     Window1* window = nullptr;
-
-private:
-    testing_support::DataHomeOverride m_dataHome;
 };
 
 // --- Frame and controls
@@ -887,7 +856,7 @@ TEST_F(MainWindowTest, DropsOtherThanOneFolderAreRefused)
     const fs::path second = makeFolder("Second");
     const fs::path file = makeFolder("files") / "a.txt";
     writeFile(file, "a\n");
-    fs::create_directory_symlink(folder, m_home / "link to Good");
+    fs::create_directory_symlink(folder, home() / "link to Good");
 
     struct Refused
     {
@@ -903,7 +872,7 @@ TEST_F(MainWindowTest, DropsOtherThanOneFolderAreRefused)
         {"a file", draggedItems({file}), Qt::CopyAction},
         {"two folders", draggedItems({folder, second}), Qt::CopyAction},
         {"a folder and a file", draggedItems({folder, file}), Qt::CopyAction},
-        {"a missing folder", draggedItems({m_home / "missing"}), Qt::CopyAction},
+        {"a missing folder", draggedItems({home() / "missing"}), Qt::CopyAction},
         {"a web address", std::move(remote), Qt::CopyAction | Qt::LinkAction},
         {"a folder's path as text", std::move(text), Qt::CopyAction},
         {"a folder offered only to move", draggedItems({folder}), Qt::MoveAction},
@@ -926,7 +895,7 @@ TEST_F(MainWindowTest, DropsOtherThanOneFolderAreRefused)
 
     // A link to a folder is that folder, as in the dialog; a source that offers only a link
     // gets one.
-    const auto link = draggedItems({m_home / "link to Good"});
+    const auto link = draggedItems({home() / "link to Good"});
     const DragOutcome linked =
         dragTo(window, window->PushButton1()->geometry().center(), *link, Qt::LinkAction);
     EXPECT_TRUE(linked.dropped);
