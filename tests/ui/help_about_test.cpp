@@ -9,6 +9,7 @@
 #include "tests/support/identity_keeper.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
+#include "tests/support/windows.h"
 #include "ui/window1.h"
 
 #include <QAction>
@@ -32,46 +33,17 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using testing_support::discardClosedWindows;
+using testing_support::editionId;
 using testing_support::MsgBoxRecorder;
-using testing_support::TempDir;
-
 using testing_support::ShowURLRecorder;
+using testing_support::TempDir;
+using testing_support::textsOf;
+using testing_support::topLevelWindows;
 
 namespace {
 
 const char* const kPictureName = "marrowind about window icon.png";
-
-// Every About window that exists, shown or hidden.
-std::vector<HelpAbout*> aboutWindows()
-{
-    std::vector<HelpAbout*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* about = qobject_cast<HelpAbout*>(widget))
-            windows.push_back(about);
-    }
-    return windows;
-}
-
-// Lets windows that were closed be discarded, as the event loop would.
-void discardClosedWindows()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The window's title and the text of every label in it, by name.
-QMap<QString, QString> textsOf(const HelpAbout* about)
-{
-    QMap<QString, QString> texts;
-    texts.insert(QStringLiteral("<title>"), about->windowTitle());
-    for (const QLabel* label : about->findChildren<QLabel*>())
-        texts.insert(label->objectName(), label->text());
-    return texts;
-}
-
-QString editionId()
-{
-    return QString::fromLatin1(tarnwick::buildEditionId());
-}
 
 // Starts with the identity start-up stores and no About window; takes away every About window
 // and the main window afterwards, and keeps links and message boxes from leaving the test.
@@ -93,7 +65,7 @@ protected:
 
     static void discardAboutWindows()
     {
-        for (HelpAbout* about : aboutWindows())
+        for (HelpAbout* about : topLevelWindows<HelpAbout>())
             delete about;
         discardClosedWindows();
     }
@@ -108,7 +80,7 @@ protected:
     HelpAbout* openedFromHelpButton()
     {
         mainWindow()->BevelButton2()->click();
-        const std::vector<HelpAbout*> windows = aboutWindows();
+        const std::vector<HelpAbout*> windows = topLevelWindows<HelpAbout>();
         return windows.size() == 1 ? windows.front() : nullptr;
     }
 
@@ -525,7 +497,7 @@ TEST_F(HelpAboutTest, LinkPressesOpenTheirAddressesAndChangeNothing)
     }
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(textsOf(about), before);
-    EXPECT_EQ(aboutWindows().size(), 1u);
+    EXPECT_EQ(topLevelWindows<HelpAbout>().size(), 1u);
     EXPECT_TRUE(box.messages.isEmpty());
 }
 
@@ -569,13 +541,13 @@ TEST_F(HelpAboutTest, MenuItemAndHelpButtonShowOneWindow)
         Window1* window = mainWindow();
 
         first.open(window);
-        ASSERT_EQ(aboutWindows().size(), 1u);
-        QPointer<HelpAbout> about = aboutWindows().front();
+        ASSERT_EQ(topLevelWindows<HelpAbout>().size(), 1u);
+        QPointer<HelpAbout> about = topLevelWindows<HelpAbout>().front();
         EXPECT_TRUE(about->isVisible());
         EXPECT_EQ(about->windowTitle(), QStringLiteral("About Marrowind..."));
 
         second.open(window);
-        EXPECT_EQ(aboutWindows().size(), 1u);
+        EXPECT_EQ(topLevelWindows<HelpAbout>().size(), 1u);
         EXPECT_EQ(HelpAbout::instance(), about.data());
         EXPECT_TRUE(about->isVisible());
         EXPECT_EQ(about->windowTitle(), QStringLiteral("About Marrowind..."));
@@ -585,8 +557,8 @@ TEST_F(HelpAboutTest, MenuItemAndHelpButtonShowOneWindow)
 TEST_F(HelpAboutTest, MenuHandlerReportsTheChoiceHandled)
 {
     EXPECT_TRUE(mainWindow()->_About_Action());
-    ASSERT_EQ(aboutWindows().size(), 1u);
-    EXPECT_TRUE(aboutWindows().front()->isVisible());
+    ASSERT_EQ(topLevelWindows<HelpAbout>().size(), 1u);
+    EXPECT_TRUE(topLevelWindows<HelpAbout>().front()->isVisible());
 }
 
 TEST_F(HelpAboutTest, OkayHidesAndTheNextRequestShowsTheSameWindowAsItWas)
@@ -605,7 +577,7 @@ TEST_F(HelpAboutTest, OkayHidesAndTheNextRequestShowsTheSameWindowAsItWas)
     tarnwick::storeIdentity("Another Name", "mw", "production", editionId());
     mainWindow()->About()->trigger();
 
-    EXPECT_EQ(aboutWindows().size(), 1u);
+    EXPECT_EQ(topLevelWindows<HelpAbout>().size(), 1u);
     EXPECT_EQ(HelpAbout::instance(), about.data());
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(textsOf(about), texts);
@@ -622,7 +594,7 @@ TEST_F(HelpAboutTest, CloseBoxDiscardsAndTheNextRequestBuildsAgain)
     first->close();
     discardClosedWindows();
     EXPECT_TRUE(first.isNull()) << "the close box discards the window";
-    EXPECT_TRUE(aboutWindows().empty());
+    EXPECT_TRUE(topLevelWindows<HelpAbout>().empty());
 
     tarnwick::storeIdentity("Another Name", "mw", "production", editionId());
     QPointer<HelpAbout> second = HelpAbout::instance();
@@ -660,7 +632,8 @@ TEST_F(HelpAboutTest, NoControlTakesFocusAndReturnOrEscapePressNothing)
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
         QTest::keyClick(about, key);
         discardClosedWindows();
-        ASSERT_EQ(aboutWindows().size(), 1u) << "the key closed and discarded the window";
+        ASSERT_EQ(topLevelWindows<HelpAbout>().size(), 1u)
+            << "the key closed and discarded the window";
         EXPECT_TRUE(about->isVisible()) << "the key hid the window";
         for (const QWidget* control : controls)
             EXPECT_FALSE(control->hasFocus()) << control->objectName().toStdString();

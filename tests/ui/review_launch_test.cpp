@@ -12,6 +12,7 @@
 #include "tests/support/preferences_sandbox.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
+#include "tests/support/windows.h"
 #include "ui/window1.h"
 
 #include <QApplication>
@@ -30,44 +31,16 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using testing_support::discardClosedWindows;
+using testing_support::editionId;
 using testing_support::MsgBoxRecorder;
 using testing_support::readFile;
-
+using testing_support::shownTopLevelWindows;
 using testing_support::ShowURLRecorder;
+using testing_support::textsOf;
+using testing_support::topLevelWindows;
 
 namespace {
-
-// Every review prompt that exists, shown or not.
-std::vector<ReviewUs*> reviewPrompts()
-{
-    std::vector<ReviewUs*> prompts;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* prompt = qobject_cast<ReviewUs*>(widget))
-            prompts.push_back(prompt);
-    }
-    return prompts;
-}
-
-std::vector<ReviewUs*> shownReviewPrompts()
-{
-    std::vector<ReviewUs*> shown;
-    for (ReviewUs* prompt : reviewPrompts()) {
-        if (prompt->isVisible())
-            shown.push_back(prompt);
-    }
-    return shown;
-}
-
-// Lets windows that were closed be discarded, as the event loop would.
-void discardClosedWindows()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QString editionId()
-{
-    return QString::fromLatin1(tarnwick::buildEditionId());
-}
 
 QString siteLink(const QString& action)
 {
@@ -112,16 +85,6 @@ protected:
         discardClosedWindows();
     }
 
-    // The label texts and the title of the prompt, to see that presses change nothing.
-    static QMap<QString, QString> textsOf(const ReviewUs* prompt)
-    {
-        QMap<QString, QString> texts;
-        texts.insert(QStringLiteral("<title>"), prompt->windowTitle());
-        for (const QLabel* label : prompt->findChildren<QLabel*>())
-            texts.insert(label->objectName(), label->text());
-        return texts;
-    }
-
     MsgBoxRecorder box;
     ShowURLRecorder links;
 
@@ -152,7 +115,7 @@ TEST_F(ReviewUsTest, IsShownTheMomentItIsBuilt)
 
     // Asking again while it is open gives the same window.
     EXPECT_EQ(ReviewUs::instance(), prompt);
-    EXPECT_EQ(reviewPrompts().size(), 1u);
+    EXPECT_EQ(topLevelWindows<ReviewUs>().size(), 1u);
     EXPECT_TRUE(box.messages.isEmpty());
 }
 
@@ -336,7 +299,7 @@ TEST_F(ReviewUsTest, LinksOpenTheirPagesAndLeaveThePromptAsItIs)
     EXPECT_TRUE(links.urls.isEmpty());
 
     EXPECT_TRUE(prompt->isVisible());
-    EXPECT_EQ(reviewPrompts().size(), 1u);
+    EXPECT_EQ(topLevelWindows<ReviewUs>().size(), 1u);
     EXPECT_EQ(textsOf(prompt), before);
 }
 
@@ -362,13 +325,13 @@ TEST_F(ReviewUsTest, OkayAndTheCloseBoxDiscardThePrompt)
         EXPECT_FALSE(prompt && prompt->isVisible());
         discardClosedWindows();
         EXPECT_TRUE(prompt.isNull()) << "closed and discarded";
-        EXPECT_TRUE(reviewPrompts().empty());
+        EXPECT_TRUE(topLevelWindows<ReviewUs>().empty());
 
         QPointer<ReviewUs> next = ReviewUs::instance();
         ASSERT_FALSE(next.isNull());
         EXPECT_TRUE(next->isVisible());
         EXPECT_EQ(next->pleasereview()->text(), QStringLiteral("Please Review Marrowind!"));
-        EXPECT_EQ(reviewPrompts().size(), 1u);
+        EXPECT_EQ(topLevelWindows<ReviewUs>().size(), 1u);
         delete next;
     }
     EXPECT_TRUE(links.urls.isEmpty());
@@ -387,7 +350,7 @@ TEST_F(ReviewUsTest, NoControlTakesFocusAndReturnOrEscapePressNothing)
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
         QTest::keyClick(prompt, key);
         discardClosedWindows();
-        ASSERT_EQ(reviewPrompts().size(), 1u);
+        ASSERT_EQ(topLevelWindows<ReviewUs>().size(), 1u);
         EXPECT_TRUE(prompt->isVisible());
         for (const QWidget* control : controls)
             EXPECT_FALSE(control->hasFocus()) << control->objectName().toStdString();
@@ -462,7 +425,7 @@ TEST_F(LaunchCountTest, OnlyTheFifthLaunchOfTheStoreEditionAsksForAReview)
     for (int launchNumber = 1; launchNumber <= 7; ++launchNumber) {
         SCOPED_TRACE("launch " + std::to_string(launchNumber));
         launch();
-        const std::vector<ReviewUs*> shown = shownReviewPrompts();
+        const std::vector<ReviewUs*> shown = shownTopLevelWindows<ReviewUs>();
         if constexpr (tarnwick::store_edition) {
             EXPECT_EQ(storedInFile("open_counter"), "integer " + std::to_string(launchNumber));
             const bool fifth = launchNumber == 5;
@@ -498,11 +461,11 @@ TEST_F(LaunchCountTest, CountFromAnEarlierRunIsCarriedOnAndOtherSettingsKept)
         EXPECT_EQ(storedInFile("open_counter"), "integer 5");
         EXPECT_EQ(storedInFile("targetFilename"), "string Report");
         EXPECT_EQ(XMLPreferences::GetPrefInteger("open_counter", 0), 5);
-        EXPECT_EQ(shownReviewPrompts().size(), 1u);
+        EXPECT_EQ(shownTopLevelWindows<ReviewUs>().size(), 1u);
         EXPECT_TRUE(reviewLabelShown());
     } else {
         EXPECT_EQ(readFile(settingsFile()), before) << "the file is not written";
-        EXPECT_TRUE(shownReviewPrompts().empty());
+        EXPECT_TRUE(shownTopLevelWindows<ReviewUs>().empty());
         EXPECT_FALSE(reviewLabelShown());
     }
     EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join('|').toStdString();
@@ -543,7 +506,7 @@ TEST_P(LaunchCountForeignTest, CounterOfAnotherKindIsReportedAndNeverAdvances)
             EXPECT_EQ(readFile(settingsFile()), before) << "the file is not written";
         }
         EXPECT_EQ(storedInFile("open_counter"), counter.inFile);
-        EXPECT_TRUE(shownReviewPrompts().empty());
+        EXPECT_TRUE(shownTopLevelWindows<ReviewUs>().empty());
         EXPECT_FALSE(reviewLabelShown());
     }
 }
@@ -574,7 +537,7 @@ TEST_F(LaunchCountTest, WithoutOpenedPreferences)
         EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join('|').toStdString();
     }
     EXPECT_FALSE(fs::exists(settingsFile()));
-    EXPECT_TRUE(shownReviewPrompts().empty());
+    EXPECT_TRUE(shownTopLevelWindows<ReviewUs>().empty());
     EXPECT_FALSE(reviewLabelShown());
 }
 

@@ -1,0 +1,63 @@
+#pragma once
+
+// The program's top-level windows as the window tests find them; for tests that link the UI.
+
+#include "identity/tarnwick.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMap>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+namespace testing_support {
+
+// Every top-level window of class Window that exists, shown or hidden; empty when there is none.
+template <class Window> std::vector<Window*> topLevelWindows()
+{
+    std::vector<Window*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget))
+            windows.push_back(window);
+    }
+    return windows;
+}
+
+// Those of them that are shown.
+template <class Window> std::vector<Window*> shownTopLevelWindows()
+{
+    std::vector<Window*> shown;
+    for (Window* window : topLevelWindows<Window>()) {
+        if (window->isVisible())
+            shown.push_back(window);
+    }
+    return shown;
+}
+
+// Lets windows that were closed be discarded, as the event loop would.
+inline void discardClosedWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The edition this build is ("direct" or "appstore"), as the identity stores it.
+inline QString editionId()
+{
+    return QString::fromLatin1(tarnwick::buildEditionId());
+}
+
+// The window's title (under "<title>") and the text of every label in it, by object name; labels
+// without a name share the key "".
+inline QMap<QString, QString> textsOf(const QWidget* window)
+{
+    QMap<QString, QString> texts;
+    texts.insert(QStringLiteral("<title>"), window->windowTitle());
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        texts.insert(label->objectName(), label->text());
+    return texts;
+}
+
+} // namespace testing_support
