@@ -4,6 +4,7 @@
 #include "identity/tarnwick.h"
 #include "platform/show_url.h"
 #include "tests/support/identity_keeper.h"
+#include "tests/support/labelled_rows.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 
@@ -16,6 +17,8 @@
 using testing_support::ShowURLRecorder;
 
 namespace {
+
+using testing_support::PrintTo; // the rows below print as their label
 
 // Keeps the identity of the process as it was before the test.
 class SiteLinksTest : public ::testing::Test
@@ -44,11 +47,6 @@ struct LinkCase
     const char* action;
     const char* expected;
 };
-
-void PrintTo(const LinkCase& link, std::ostream* out)
-{
-    *out << link.label;
-}
 
 class SiteLinkAddressTest : public SiteLinksTest, public ::testing::WithParamInterface<LinkCase>
 {
@@ -127,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"other_short_name_and_edition", "x y", "production", "a&b", "review",
                  "http://www.tarnwick.example/click_from_app?app_id=x y&license_type=a&b"
                  "&action=review"}),
-    [](const ::testing::TestParamInfo<LinkCase>& row) { return std::string(row.param.label); });
+    testing_support::LabelParamName());
 
 TEST_F(SiteLinksTest, EveryCallHandsOverItsOwnAddress)
 {

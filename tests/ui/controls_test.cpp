@@ -7,6 +7,7 @@
 #include "identity/tarnwick.h"
 #include "prefs/xml_preferences.h"
 #include "tests/support/identity_keeper.h"
+#include "tests/support/labelled_rows.h"
 #include "tests/support/preferences_sandbox.h"
 #include "tests/support/test_support.h"
 #include "ui/help_about.h"
@@ -28,6 +29,8 @@
 #include <vector>
 
 namespace {
+
+using testing_support::PrintTo; // the rows below print as their label
 
 std::string hex(const QColor& color)
 {
@@ -122,11 +125,6 @@ struct Theme
     std::function<QPalette()> palette;
     bool switchedWhileOpen; // the windows were built under the other palette
 };
-
-void PrintTo(const Theme& theme, std::ostream* out)
-{
-    *out << theme.label;
-}
 
 // How a label's text stands out in a picture of its window: the colour that covers most of
 // its box is the background; the pixel of its laid-out text that differs most from it is the
@@ -305,8 +303,6 @@ INSTANTIATE_TEST_SUITE_P(Themes, ThemeContrastTest,
                          ::testing::Values(Theme{"light", lightPalette, false},
                                            Theme{"dark", darkPalette, false},
                                            Theme{"darkWhileOpen", darkPalette, true}),
-                         [](const ::testing::TestParamInfo<Theme>& tested) {
-                             return std::string(tested.param.label);
-                         });
+                         testing_support::LabelParamName());
 
 } // namespace

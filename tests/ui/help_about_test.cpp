@@ -7,6 +7,7 @@
 #include "platform/program_location.h"
 #include "platform/show_url.h"
 #include "tests/support/identity_keeper.h"
+#include "tests/support/labelled_rows.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 #include "tests/support/windows.h"
@@ -42,6 +43,8 @@ using testing_support::textsOf;
 using testing_support::topLevelWindows;
 
 namespace {
+
+using testing_support::PrintTo; // the rows below print as their label
 
 const char* const kPictureName = "marrowind about window icon.png";
 
@@ -676,11 +679,6 @@ struct PictureCase
     Layout layout;
 };
 
-void PrintTo(const PictureCase& pictureCase, std::ostream* out)
-{
-    *out << pictureCase.label;
-}
-
 class HelpAboutPictureTest : public HelpAboutTest, public ::testing::WithParamInterface<PictureCase>
 {
 protected:
@@ -778,6 +776,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"no_resources_folder", Layout::NoResourcesFolder},
                       PictureCase{"no_picture_file", Layout::NoPicture},
                       PictureCase{"unreadable_picture_file", Layout::UnreadablePicture}),
-    [](const ::testing::TestParamInfo<PictureCase>& row) { return std::string(row.param.label); });
+    testing_support::LabelParamName());
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "prefs/xml_dictionary.h"
 #include "prefs/xml_preferences.h"
 #include "tests/support/identity_keeper.h"
+#include "tests/support/labelled_rows.h"
 #include "tests/support/preferences_sandbox.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
@@ -41,6 +42,8 @@ using testing_support::textsOf;
 using testing_support::topLevelWindows;
 
 namespace {
+
+using testing_support::PrintTo; // the rows below print as their label
 
 QString siteLink(const QString& action)
 {
@@ -478,11 +481,6 @@ struct ForeignCounter
     std::string inFile;
 };
 
-void PrintTo(const ForeignCounter& counter, std::ostream* out)
-{
-    *out << counter.label;
-}
-
 class LaunchCountForeignTest : public LaunchCountTest,
                                public ::testing::WithParamInterface<ForeignCounter>
 {
@@ -520,9 +518,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [] { XMLPreferences::SetPrefString("open_counter", "4"); }, "string 4"},
         ForeignCounter{"boolean", [] { XMLPreferences::SetPrefBoolean("open_counter", true); },
                        "true"}),
-    [](const ::testing::TestParamInfo<ForeignCounter>& row) {
-        return std::string(row.param.label);
-    });
+    testing_support::LabelParamName());
 
 TEST_F(LaunchCountTest, WithoutOpenedPreferences)
 {

@@ -9,6 +9,7 @@
 #include "platform/folder_chooser.h"
 #include "prefs/xml_dictionary.h"
 #include "prefs/xml_preferences.h"
+#include "tests/support/labelled_rows.h"
 #include "tests/support/preferences_sandbox.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
@@ -49,6 +50,8 @@ using testing_support::ScriptedChooser;
 using testing_support::writeFile;
 
 namespace {
+
+using testing_support::PrintTo; // the rows below print as their label
 
 App* application()
 {
@@ -311,11 +314,6 @@ struct Ending
     std::function<void(Window1*)> end;
 };
 
-void PrintTo(const Ending& ending, std::ostream* out)
-{
-    *out << ending.label;
-}
-
 class EndOfRunTest : public StartupTest, public ::testing::WithParamInterface<Ending>
 {
 };
@@ -352,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
     Endings, EndOfRunTest,
     ::testing::Values(Ending{"closeBox", [](Window1* window) { window->close(); }},
                       Ending{"quit", [](Window1* window) { window->FileQuit()->trigger(); }}),
-    [](const ::testing::TestParamInfo<Ending>& tested) { return std::string(tested.param.label); });
+    testing_support::LabelParamName());
 
 TEST_F(StartupTest, LaunchOutsideTheStoreNeitherCountsNorAsksForAReview)
 {

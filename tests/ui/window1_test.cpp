@@ -9,6 +9,7 @@
 #include "platform/termination.h"
 #include "prefs/xml_dictionary.h"
 #include "prefs/xml_preferences.h"
+#include "tests/support/labelled_rows.h"
 #include "tests/support/preferences_sandbox.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
@@ -56,6 +57,8 @@ using testing_support::TempDir;
 using testing_support::writeFile;
 
 namespace {
+
+using testing_support::PrintTo; // the rows below print as their label
 
 const QString kFoldersMissing = QStringLiteral("You must select input and output folders first!");
 
@@ -757,11 +760,6 @@ struct DropCase
     Lands lands;
 };
 
-void PrintTo(const DropCase& row, std::ostream* out)
-{
-    *out << row.label;
-}
-
 #define CENTRE(control) [](const Window1* w) { return w->control()->geometry().center(); }
 
 const std::vector<DropCase> kFolderDrops = {
@@ -843,9 +841,7 @@ TEST_P(FolderDropTest, DroppedFolderIsChosenAsInItsDialog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, FolderDropTest, ::testing::ValuesIn(kFolderDrops),
-                         [](const ::testing::TestParamInfo<DropCase>& tested) {
-                             return std::string(tested.param.label);
-                         });
+                         testing_support::LabelParamName());
 
 // Anything but one folder is refused wherever it is dropped, and changes nothing; so is a
 // folder that the source offers only to move.
@@ -947,11 +943,6 @@ struct StoredSession
     bool reloadEnabled;
 };
 
-void PrintTo(const StoredSession& row, std::ostream* out)
-{
-    *out << row.label;
-}
-
 class ReloadOfferTest : public MainWindowTest, public ::testing::WithParamInterface<StoredSession>
 {
 };
@@ -985,7 +976,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredSession{"noName", true, true, std::nullopt, false},
                       StoredSession{"noInput", false, true, QStringLiteral("Report"), false},
                       StoredSession{"noOutput", true, false, QStringLiteral("Report"), false}),
-    [](const ::testing::TestParamInfo<StoredSession>& tested) { return tested.param.label; });
+    testing_support::LabelParamName());
 
 TEST_F(MainWindowTest, VanishedInputFolderIsReportedOnceAndTheRestIsNotRead)
 {
@@ -1014,11 +1005,6 @@ struct FolderStep
     const char* chosenPrefix;
     const char* cancelled;
 };
-
-void PrintTo(const FolderStep& row, std::ostream* out)
-{
-    *out << row.label;
-}
 
 const FolderStep kInputStep = {"input",
                                &Window1::PushButton1,
@@ -1096,9 +1082,7 @@ TEST_P(FolderStepTest, ChoosingCancellingAndChoosingAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FolderStepTest, ::testing::Values(kInputStep, kOutputStep),
-                         [](const ::testing::TestParamInfo<FolderStep>& tested) {
-                             return std::string(tested.param.label);
-                         });
+                         testing_support::LabelParamName());
 
 TEST_F(MainWindowTest, ReloadRestoresTheLastSessionOnce)
 {
@@ -1138,11 +1122,6 @@ struct LeavingTheName
     const char* line;
 };
 
-void PrintTo(const LeavingTheName& row, std::ostream* out)
-{
-    *out << row.label;
-}
-
 class NameFieldTest : public MainWindowTest, public ::testing::WithParamInterface<LeavingTheName>
 {
 };
@@ -1177,7 +1156,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LeavingTheName{"tab", "Quarterly", true, "Output file is *Quarterly*. "},
                       LeavingTheName{"click", "my list", false, "Output file is *my list*. "},
                       LeavingTheName{"empty", "", true, "Output file is **. "}),
-    [](const ::testing::TestParamInfo<LeavingTheName>& tested) { return tested.param.label; });
+    testing_support::LabelParamName());
 
 // "Combine Files" with a folder missing (only reachable through the handler, as the button is
 // disabled then): the name is still taken, shown and stored, and nothing else happens.
@@ -1187,11 +1166,6 @@ struct MissingFolders
     bool input;
     bool output;
 };
-
-void PrintTo(const MissingFolders& row, std::ostream* out)
-{
-    *out << row.label;
-}
 
 class MissingFolderTest : public MainWindowTest,
                           public ::testing::WithParamInterface<MissingFolders>
@@ -1225,9 +1199,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, MissingFolderTest,
                          ::testing::Values(MissingFolders{"neither", false, false},
                                            MissingFolders{"onlyInput", true, false},
                                            MissingFolders{"onlyOutput", false, true}),
-                         [](const ::testing::TestParamInfo<MissingFolders>& tested) {
-                             return tested.param.label;
-                         });
+                         testing_support::LabelParamName());
 
 // "Combine Files" runs the job with the window's name, extension and options and reports it.
 struct CombineCase
@@ -1243,11 +1215,6 @@ struct CombineCase
     const char* doneLine;
     const char* resultLine;
 };
-
-void PrintTo(const CombineCase& row, std::ostream* out)
-{
-    *out << row.label;
-}
 
 const std::vector<std::pair<std::string, std::string>> kTwoTables = {
     {"a.csv", "h\n1\n"}, {"b.csv", "h\n2\n"}, {"picture.png", "\x89PNG"}, {"sub/c.txt", "x\n"}};
@@ -1323,7 +1290,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "We're done. Nothing created.",
                     "0 files checked and combined."}),
-    [](const ::testing::TestParamInfo<CombineCase>& tested) { return tested.param.label; });
+    testing_support::LabelParamName());
 
 TEST_F(MainWindowTest, FailedJobLeavesTheResultLinesAsTheyWere)
 {
