@@ -125,199 +125,66 @@ TEST_F(HelpAboutTest, IsBuiltHiddenAsAFixedSizeModalDialog)
 
 enum class Kind { Picture, Label, BevelButton };
 
+// How a control's text is drawn, beyond its colour and alignment.
+struct Look
+{
+    bool bold = false;
+    bool underline = false;
+    bool multiline = false;
+};
+
+constexpr Look kBold = {.bold = true};
+constexpr Look kWrapped = {.multiline = true};
+constexpr Look kLink = {.bold = true, .underline = true};
+
 struct ControlRow
 {
     const char* name;
     Kind kind;
-    const char* parent;          // nullptr: the window itself
-    QRect geometry;              // in the window's coordinates
-    std::optional<QString> text; // nullopt: any text but an empty one
+    QRect geometry;   // in the window's coordinates
+    const char* text; // nullptr: any text but an empty one
     QRgb color;
-    bool bold;
-    bool underline;
-    bool multiline;
     Qt::Alignment horizontal;
+    Look look = {};
+    const char* parent = nullptr; // nullptr: the window itself
 };
 
 constexpr QRgb kBlack = 0x000000;
 constexpr QRgb kLinkBlue = 0x0000FF;
 constexpr QRgb kGrey = 0x4C4C4C;
+constexpr Qt::Alignment kLeft = Qt::AlignLeft;
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
 
-const std::vector<ControlRow>& aboutControls()
-{
-    static const std::vector<ControlRow> rows = {
-        {"ImageWell1",
-         Kind::Picture,
-         nullptr,
-         {39, 15, 160, 160},
-         QString(),
-         kBlack,
-         false,
-         false,
-         false,
-         Qt::AlignHCenter},
-        {"app_title",
-         Kind::Label,
-         nullptr,
-         {28, 182, 182, 20},
-         QStringLiteral("Marrowind"),
-         kBlack,
-         true,
-         false,
-         false,
-         Qt::AlignHCenter},
-        {"StaticText2",
-         Kind::Label,
-         nullptr,
-         {28, 208, 182, 22},
-         QStringLiteral("Made with care by tarnwick."),
-         kGrey,
-         false,
-         false,
-         true,
-         Qt::AlignHCenter},
-        {"how_text",
-         Kind::Label,
-         nullptr,
-         {258, 43, 426, 91},
-         QStringLiteral(
-             "Marrowind makes it easy to combine many text/csv files into a single file."),
-         kBlack,
-         false,
-         false,
-         true,
-         Qt::AlignLeft},
-        {"StaticText4",
-         Kind::Label,
-         nullptr,
-         {258, 20, 141, 20},
-         QStringLiteral("How it Works"),
-         0x333333,
-         true,
-         false,
-         false,
-         Qt::AlignLeft},
-        {"StaticText5",
-         Kind::Label,
-         nullptr,
-         {28, 232, 182, 22},
-         std::nullopt,
-         kGrey,
-         false,
-         false,
-         true,
-         Qt::AlignHCenter},
-        {"StaticText6",
-         Kind::Label,
-         nullptr,
-         {258, 161, 314, 21},
-         QStringLiteral("Please send feedback and feature suggestions to:"),
-         kBlack,
-         false,
-         false,
-         false,
-         Qt::AlignLeft},
-        {"StaticText7",
-         Kind::Label,
-         nullptr,
-         {258, 139, 283, 20},
-         QStringLiteral("Feedback / Questions / Comments"),
-         kBlack,
-         true,
-         false,
-         false,
-         Qt::AlignLeft},
-        {"StaticText8",
-         Kind::Label,
-         nullptr,
-         {561, 161, 153, 21},
-         QStringLiteral("hi@tarnwick.example"),
-         kLinkBlue,
-         true,
-         true,
-         false,
-         Qt::AlignHCenter},
-        {"StaticText9",
-         Kind::Label,
-         nullptr,
-         {258, 186, 103, 21},
-         QStringLiteral("Learn more at:"),
-         kBlack,
-         false,
-         false,
-         false,
-         Qt::AlignLeft},
-        {"StaticText10",
-         Kind::Label,
-         nullptr,
-         {347, 186, 188, 21},
-         QStringLiteral("http://www.tarnwick.example"),
-         kLinkBlue,
-         true,
-         true,
-         false,
-         Qt::AlignHCenter},
-        {"StaticText11",
-         Kind::Label,
-         nullptr,
-         {258, 325, 298, 20},
-         QStringLiteral("Thank you for your kindness and support!"),
-         0x800040,
-         true,
-         false,
-         false,
-         Qt::AlignLeft},
-        {"BevelButton1",
-         Kind::BevelButton,
-         nullptr,
-         {654, 325, 54, 22},
-         QStringLiteral("Okay!"),
-         kBlack,
-         false,
-         false,
-         false,
-         Qt::AlignHCenter},
-        {"StaticText91",
-         Kind::Label,
-         nullptr,
-         {258, 223, 443, 45},
-         QStringLiteral(
-             "Join our mailing list for product updates and private betas of new products"),
-         kBlack,
-         false,
-         false,
-         true,
-         Qt::AlignLeft},
-        {"StaticText101",
-         Kind::Label,
-         "StaticText91",
-         {283, 237, 188, 21},
-         QStringLiteral("Join Mailing List"),
-         kLinkBlue,
-         true,
-         true,
-         false,
-         Qt::AlignHCenter},
-        {"help_review_link",
-         Kind::Label,
-         nullptr,
-         {258, 280, 333, 21},
-         QStringLiteral("Review Marrowind on the Mac App Store"),
-         kLinkBlue,
-         true,
-         true,
-         false,
-         Qt::AlignLeft},
-    };
-    return rows;
-}
+const char* const kHowText =
+    "Marrowind makes it easy to combine many text/csv files into a single file.";
+
+// clang-format off
+const std::vector<ControlRow> kAboutControls = {
+    {"ImageWell1", Kind::Picture, {39, 15, 160, 160}, "", kBlack, kCentre},
+    {"app_title", Kind::Label, {28, 182, 182, 20}, "Marrowind", kBlack, kCentre, kBold},
+    {"StaticText2", Kind::Label, {28, 208, 182, 22}, "Made with care by tarnwick.", kGrey, kCentre, kWrapped},
+    {"how_text", Kind::Label, {258, 43, 426, 91}, kHowText, kBlack, kLeft, kWrapped},
+    {"StaticText4", Kind::Label, {258, 20, 141, 20}, "How it Works", 0x333333, kLeft, kBold},
+    {"StaticText5", Kind::Label, {28, 232, 182, 22}, nullptr, kGrey, kCentre, kWrapped},
+    {"StaticText6", Kind::Label, {258, 161, 314, 21}, "Please send feedback and feature suggestions to:", kBlack, kLeft},
+    {"StaticText7", Kind::Label, {258, 139, 283, 20}, "Feedback / Questions / Comments", kBlack, kLeft, kBold},
+    {"StaticText8", Kind::Label, {561, 161, 153, 21}, "hi@tarnwick.example", kLinkBlue, kCentre, kLink},
+    {"StaticText9", Kind::Label, {258, 186, 103, 21}, "Learn more at:", kBlack, kLeft},
+    {"StaticText10", Kind::Label, {347, 186, 188, 21}, "http://www.tarnwick.example", kLinkBlue, kCentre, kLink},
+    {"StaticText11", Kind::Label, {258, 325, 298, 20}, "Thank you for your kindness and support!", 0x800040, kLeft, kBold},
+    {"BevelButton1", Kind::BevelButton, {654, 325, 54, 22}, "Okay!", kBlack, kCentre},
+    {"StaticText91", Kind::Label, {258, 223, 443, 45}, "Join our mailing list for product updates and private betas of new products", kBlack, kLeft, kWrapped},
+    {"StaticText101", Kind::Label, {283, 237, 188, 21}, "Join Mailing List", kLinkBlue, kCentre, kLink, "StaticText91"},
+    {"help_review_link", Kind::Label, {258, 280, 333, 21}, "Review Marrowind on the Mac App Store", kLinkBlue, kLeft, kLink},
+};
+// clang-format on
 
 TEST_F(HelpAboutTest, ControlsAreBuiltAsLaidOut)
 {
     HelpAbout* about = HelpAbout::instance();
     ASSERT_NE(about, nullptr);
 
-    for (const ControlRow& row : aboutControls()) {
+    for (const ControlRow& row : kAboutControls) {
         SCOPED_TRACE(row.name);
         auto* control = about->findChild<QWidget*>(QString::fromLatin1(row.name));
         ASSERT_NE(control, nullptr);
@@ -327,7 +194,7 @@ TEST_F(HelpAboutTest, ControlsAreBuiltAsLaidOut)
             row.parent ? about->findChild<QWidget*>(QString::fromLatin1(row.parent)) : about;
         EXPECT_EQ(control->parentWidget(), expectedParent);
         EXPECT_EQ(control->mapTo(about, QPoint(0, 0)), row.geometry.topLeft());
-        if (row.underline) {
+        if (row.look.underline) {
             // A link's box may have grown to the right to hold its text (see
             // LinksAreWholeAtTheSystemSize).
             EXPECT_EQ(control->height(), row.geometry.height());
@@ -351,7 +218,7 @@ TEST_F(HelpAboutTest, ControlsAreBuiltAsLaidOut)
         if (auto* label = qobject_cast<QLabel*>(control)) {
             text = label->text();
             color = label->palette().color(QPalette::Active, QPalette::WindowText);
-            EXPECT_EQ(label->wordWrap(), row.multiline);
+            EXPECT_EQ(label->wordWrap(), row.look.multiline);
             EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, row.horizontal);
             EXPECT_FALSE(label->textInteractionFlags() &
                          (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard))
@@ -364,7 +231,7 @@ TEST_F(HelpAboutTest, ControlsAreBuiltAsLaidOut)
             EXPECT_TRUE(button->icon().isNull());
         }
         if (row.text)
-            EXPECT_EQ(text, *row.text);
+            EXPECT_EQ(text, QString::fromUtf8(row.text));
         else
             EXPECT_FALSE(text.trimmed().isEmpty());
         // Black is the palette's text colour; the other colours keep their hue (they may be
@@ -378,8 +245,8 @@ TEST_F(HelpAboutTest, ControlsAreBuiltAsLaidOut)
                 << "colour " << color.name().toStdString();
             EXPECT_NEAR(color.hslSaturation(), QColor::fromRgb(row.color).hslSaturation(), 3);
         }
-        EXPECT_EQ(control->font().bold(), row.bold);
-        EXPECT_EQ(control->font().underline(), row.underline);
+        EXPECT_EQ(control->font().bold(), row.look.bold);
+        EXPECT_EQ(control->font().underline(), row.look.underline);
         EXPECT_FALSE(control->font().italic());
     }
 
@@ -607,9 +474,7 @@ TEST_F(HelpAboutTest, CloseBoxDiscardsAndTheNextRequestBuildsAgain)
     EXPECT_EQ(second->app_title()->text(), QStringLiteral("Another Name"));
     EXPECT_EQ(second->help_review_link()->text(),
               QStringLiteral("Review Another Name on the Mac App Store"));
-    EXPECT_EQ(second->how_text()->text(),
-              QStringLiteral(
-                  "Marrowind makes it easy to combine many text/csv files into a single file."));
+    EXPECT_EQ(second->how_text()->text(), QString::fromUtf8(kHowText));
     EXPECT_EQ(second->help_review_link()->isHidden(), !tarnwick::store_edition);
     EXPECT_EQ(second->ImageWell1()->pixmap().cacheKey(), picture)
         << "the picture is kept, not read again";

@@ -132,52 +132,32 @@ TEST_F(ReviewUsTest, HeadingFollowsTheApplicationNameAndTitleDoesNot)
 
 enum class Kind { Label, Link, BevelButton };
 
+// How a control's text is drawn.
+struct Look
+{
+    int textSize = 0; // in pixels; 0: the system's size
+    bool multiline = false;
+    bool enabled = true;
+};
+
 struct PromptControl
 {
     const char* name;
     Kind kind;
     QRect geometry;
-    int textSize; // in pixels; 0: the system's size
     QString text;
-    bool multiline;
-    bool enabled;
+    Look look = {};
 };
 
-const std::vector<PromptControl>& promptControls()
-{
-    static const std::vector<PromptControl> rows = {
-        {"pleasereview",
-         Kind::Label,
-         {20, 21, 612, 44},
-         36,
-         QStringLiteral("Please Review Marrowind!"),
-         true,
-         true},
-        {"Label3", Kind::Label, {20, 79, 612, 165}, 14, kMessage, true, false},
-        {"Label4",
-         Kind::Link,
-         {166, 256, 321, 38},
-         18,
-         QStringLiteral("Review on Mac App Store"),
-         false,
-         true},
-        {"Label5",
-         Kind::Link,
-         {197, 293, 259, 40},
-         18,
-         QStringLiteral("Join Mailing List"),
-         false,
-         true},
-        {"BevelButton1",
-         Kind::BevelButton,
-         {572, 335, 60, 22},
-         0,
-         QStringLiteral("Okay!"),
-         false,
-         true},
-    };
-    return rows;
-}
+// clang-format off
+const std::vector<PromptControl> kPromptControls = {
+    {"pleasereview", Kind::Label, {20, 21, 612, 44}, "Please Review Marrowind!", {.textSize = 36, .multiline = true}},
+    {"Label3", Kind::Label, {20, 79, 612, 165}, kMessage, {.textSize = 14, .multiline = true, .enabled = false}},
+    {"Label4", Kind::Link, {166, 256, 321, 38}, "Review on Mac App Store", {.textSize = 18}},
+    {"Label5", Kind::Link, {197, 293, 259, 40}, "Join Mailing List", {.textSize = 18}},
+    {"BevelButton1", Kind::BevelButton, {572, 335, 60, 22}, "Okay!"},
+};
+// clang-format on
 
 // The control's place, in the prompt's coordinates.
 QRect placeOf(const QWidget* control)
@@ -196,7 +176,7 @@ TEST_F(ReviewUsTest, ControlsAreBuiltAsLaidOut)
     }
     EXPECT_EQ(order, (QStringList{"pleasereview", "Label3", "Label4", "Label5", "BevelButton1"}));
 
-    for (const PromptControl& row : promptControls()) {
+    for (const PromptControl& row : kPromptControls) {
         SCOPED_TRACE(row.name);
         auto* control = prompt->findChild<QWidget*>(QString::fromLatin1(row.name));
         ASSERT_NE(control, nullptr);
@@ -209,7 +189,7 @@ TEST_F(ReviewUsTest, ControlsAreBuiltAsLaidOut)
         } else {
             EXPECT_EQ(placeOf(control), row.geometry);
         }
-        EXPECT_EQ(control->isEnabled(), row.enabled);
+        EXPECT_EQ(control->isEnabled(), row.look.enabled);
         EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << "no control takes keyboard focus";
         EXPECT_FALSE(control->font().italic());
 
@@ -227,7 +207,7 @@ TEST_F(ReviewUsTest, ControlsAreBuiltAsLaidOut)
         auto* label = qobject_cast<QLabel*>(control);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(), row.text);
-        EXPECT_EQ(label->wordWrap(), row.multiline);
+        EXPECT_EQ(label->wordWrap(), row.look.multiline);
         const bool link = row.kind == Kind::Link;
         EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask,
                   link ? Qt::AlignHCenter : Qt::AlignLeft);
@@ -246,7 +226,7 @@ TEST_F(ReviewUsTest, ControlsAreBuiltAsLaidOut)
                      (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard));
 
         // Every text at its size, and each link's whole text within its box.
-        EXPECT_EQ(label->font().pixelSize(), row.textSize);
+        EXPECT_EQ(label->font().pixelSize(), row.look.textSize);
         if (link) {
             EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(row.text), label->width());
         }
@@ -257,7 +237,7 @@ TEST_F(ReviewUsTest, ResizingMovesAndStretchesNoControl)
 {
     ReviewUs* prompt = ReviewUs::instance();
     QMap<QString, QRect> places; // as built
-    for (const PromptControl& row : promptControls()) {
+    for (const PromptControl& row : kPromptControls) {
         const QWidget* control = prompt->findChild<QWidget*>(QString::fromLatin1(row.name));
         ASSERT_NE(control, nullptr);
         places.insert(control->objectName(), placeOf(control));
@@ -266,7 +246,7 @@ TEST_F(ReviewUsTest, ResizingMovesAndStretchesNoControl)
         SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
         prompt->resize(size);
         EXPECT_EQ(prompt->size(), size.expandedTo(QSize(64, 64)));
-        for (const PromptControl& row : promptControls()) {
+        for (const PromptControl& row : kPromptControls) {
             const QWidget* control = prompt->findChild<QWidget*>(QString::fromLatin1(row.name));
             EXPECT_EQ(placeOf(control), places.value(control->objectName())) << row.name;
         }

@@ -109,6 +109,14 @@ protected:
 
 enum class Kind { Label, PushButton, TextField, CheckBox, PopupMenu, Separator, BevelButton };
 
+// How a control is drawn, beyond its text and colour.
+struct Look
+{
+    bool enabled = true;
+    bool wordWrap = false;
+    bool bold = false;
+};
+
 struct ControlRow
 {
     const char* name;
@@ -117,9 +125,7 @@ struct ControlRow
     QRect geometry;
     const char* text;
     const char* color = nullptr; // labels' text colour
-    bool enabled = true;
-    bool wordWrap = false;
-    bool bold = false;
+    Look look = {};
 };
 
 #define ACCESSOR(control) [](const Window1* w) -> QWidget* { return w->control(); }
@@ -129,78 +135,34 @@ const char* const kGreen = "#008040";
 const char* const kTeal = "#008080";
 
 // The window's controls in build order, with their places in the content area.
+// clang-format off
 const std::vector<ControlRow> kControls = {
-    {"StaticText1",
-     ACCESSOR(StaticText1),
-     Kind::Label,
-     {14, 5, 329, 31},
-     "Combine multiple .txt or .csv files into a single file, in four easy steps:",
-     kBlack,
-     true,
-     true},
+    {"StaticText1", ACCESSOR(StaticText1), Kind::Label, {14, 5, 329, 31}, "Combine multiple .txt or .csv files into a single file, in four easy steps:", kBlack, {.wordWrap = true}},
     {"StaticText2", ACCESSOR(StaticText2), Kind::Label, {14, 51, 77, 20}, "Step 1:", kBlack},
-    {"PushButton1",
-     ACCESSOR(PushButton1),
-     Kind::PushButton,
-     {80, 51, 192, 20},
-     "Select Input Folder"},
-    {"PushButton2",
-     ACCESSOR(PushButton2),
-     Kind::PushButton,
-     {79, 123, 192, 20},
-     "Select Output Folder"},
+    {"PushButton1", ACCESSOR(PushButton1), Kind::PushButton, {80, 51, 192, 20}, "Select Input Folder"},
+    {"PushButton2", ACCESSOR(PushButton2), Kind::PushButton, {79, 123, 192, 20}, "Select Output Folder"},
     {"StaticText3", ACCESSOR(StaticText3), Kind::Label, {14, 123, 77, 20}, "Step 2:", kBlack},
     {"StaticText4", ACCESSOR(StaticText4), Kind::Label, {14, 192, 54, 20}, "Step 3:", kBlack},
     {"TextField1", ACCESSOR(TextField1), Kind::TextField, {80, 211, 144, 22}, "OutputFile"},
     {"StaticText5", ACCESSOR(StaticText5), Kind::Label, {14, 276, 77, 20}, "Step 4:", kBlack},
-    {"PushButton3",
-     ACCESSOR(PushButton3),
-     Kind::PushButton,
-     {80, 276, 191, 20},
-     "Combine Files",
-     nullptr,
-     false},
+    {"PushButton3", ACCESSOR(PushButton3), Kind::PushButton, {80, 276, 191, 20}, "Combine Files", nullptr, {.enabled = false}},
     {"steptext", ACCESSOR(steptext), Kind::Label, {80, 82, 302, 20}, "", kGreen},
     {"steptext1", ACCESSOR(steptext1), Kind::Label, {80, 155, 302, 20}, "", kGreen},
     {"steptext11", ACCESSOR(steptext11), Kind::Label, {79, 241, 303, 20}, "", kGreen},
     {"steptext111", ACCESSOR(steptext111), Kind::Label, {80, 308, 302, 20}, "", kGreen},
-    {"StaticText6",
-     ACCESSOR(StaticText6),
-     Kind::Label,
-     {80, 190, 205, 20},
-     "Choose Filename for Output:",
-     kBlack},
-    {"mode_status", ACCESSOR(mode_status), Kind::Label, {80, 336, 302, 59}, "", kTeal, true, true},
-    {"StaticText7",
-     ACCESSOR(StaticText7),
-     Kind::Label,
-     {14, 427, 281, 17},
-     "Options",
-     kBlack,
-     true,
-     true,
-     true},
-    {"skip_header",
-     ACCESSOR(skip_header),
-     Kind::CheckBox,
-     {14, 456, 368, 21},
-     "Skip first line (Header row) in all files except first."},
+    {"StaticText6", ACCESSOR(StaticText6), Kind::Label, {80, 190, 205, 20}, "Choose Filename for Output:", kBlack},
+    {"mode_status", ACCESSOR(mode_status), Kind::Label, {80, 336, 302, 59}, "", kTeal, {.wordWrap = true}},
+    {"StaticText7", ACCESSOR(StaticText7), Kind::Label, {14, 427, 281, 17}, "Options", kBlack, {.wordWrap = true, .bold = true}},
+    {"skip_header", ACCESSOR(skip_header), Kind::CheckBox, {14, 456, 368, 21}, "Skip first line (Header row) in all files except first."},
     {"Separator1", ACCESSOR(Separator1), Kind::Separator, {14, 407, 374, 8}, ""},
     {"PopupMenu1", ACCESSOR(PopupMenu1), Kind::PopupMenu, {236, 211, 79, 20}, ".txt"},
-    {"BevelButton1",
-     ACCESSOR(BevelButton1),
-     Kind::BevelButton,
-     {247, 422, 135, 22},
-     "Reload Last Session"},
-    {"add_filename",
-     ACCESSOR(add_filename),
-     Kind::CheckBox,
-     {14, 481, 368, 26},
-     "Add Input Filename to each row in output file."},
+    {"BevelButton1", ACCESSOR(BevelButton1), Kind::BevelButton, {247, 422, 135, 22}, "Reload Last Session"},
+    {"add_filename", ACCESSOR(add_filename), Kind::CheckBox, {14, 481, 368, 26}, "Add Input Filename to each row in output file."},
     {"BevelButton2", ACCESSOR(BevelButton2), Kind::BevelButton, {362, 8, 26, 24}, "?"},
     {"StaticText51", ACCESSOR(StaticText51), Kind::Label, {14, 333, 77, 20}, "Result:", kBlack},
     {"review_link", ACCESSOR(review_link), Kind::Label, {297, 519, 100, 20}, "", kBlack},
 };
+// clang-format on
 
 #undef ACCESSOR
 
@@ -269,10 +231,10 @@ TEST_F(MainWindowTest, ControlsAreBuiltAsLaidOut)
         EXPECT_EQ(control->geometry(), row.geometry);
         EXPECT_EQ(shownText(control, row.kind), QString::fromUtf8(row.text));
         if (row.name != std::string("BevelButton1")) { // decided when the window opens
-            EXPECT_EQ(control->isEnabled(), row.enabled);
+            EXPECT_EQ(control->isEnabled(), row.look.enabled);
         }
         EXPECT_TRUE(control->isVisibleTo(window));
-        EXPECT_EQ(control->font().bold(), row.bold);
+        EXPECT_EQ(control->font().bold(), row.look.bold);
         EXPECT_FALSE(control->font().italic());
         EXPECT_FALSE(control->font().underline());
         // The system font at its default size.
@@ -285,7 +247,7 @@ TEST_F(MainWindowTest, ControlsAreBuiltAsLaidOut)
         }
         if (row.kind == Kind::Label) {
             auto* label = static_cast<QLabel*>(control);
-            EXPECT_EQ(label->wordWrap(), row.wordWrap);
+            EXPECT_EQ(label->wordWrap(), row.look.wordWrap);
             EXPECT_EQ((label->alignment() & Qt::AlignHorizontal_Mask).toInt(), int(Qt::AlignLeft));
             // Black is the palette's text colour; other colours keep their hue (they may be
             // darker or lighter, to stay readable: see the contrast tests).
