@@ -96,21 +96,15 @@ int main(int argc, char** argv)
                                        QStringLiteral(".txt"));
     const QCommandLineOption skipHeader(QStringLiteral("skip-header"));
     const QCommandLineOption addFilename(QStringLiteral("add-filename"));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({name, extension, skipHeader, addFilename, help, version});
+    parser.addOptions({name, extension, skipHeader, addFilename});
+    addStandardOptions(parser);
     if (!parser.parse(arguments))
         return badUsage(
             kProgram,
             parseProblem(parser, arguments, {QStringLiteral("--name"), QStringLiteral("--ext")}));
-    if (parser.isSet(help)) {
-        print(stdout, usage());
-        return 0;
-    }
-    if (parser.isSet(version)) {
-        std::printf("%s %s\n", kProgram, MARROWIND_VERSION);
-        return 0;
-    }
+    if (const std::optional<int> answered =
+            answerStandardOptions(parser, kProgram, MARROWIND_VERSION, usage()))
+        return *answered;
     const QStringList folders = parser.positionalArguments();
     if (folders.size() < 2)
         return badUsage(kProgram, tr("INPUT_DIR and OUTPUT_DIR are required"));
@@ -129,8 +123,7 @@ int main(int argc, char** argv)
                      toBytes(parser.values(name).constLast()), toBytes(chosenExtension),
                      parser.isSet(skipHeader), parser.isSet(addFilename), &progress);
     if (combined == kCombineCancelled) {
-        print(stderr, QString::fromLatin1(kProgram) + QStringLiteral(": ") +
-                          tr("cancelled; the output file is as it was") + QLatin1Char('\n'));
+        complain(kProgram, tr("cancelled; the output file is as it was"));
         return terminationSignal() != 0 ? 128 + terminationSignal() : 1;
     }
     if (combined < 0)
@@ -140,8 +133,7 @@ int main(int argc, char** argv)
         const QString problem = progress.failures == 1
                                     ? tr("1 file could not be read")
                                     : tr("%1 files could not be read").arg(progress.failures);
-        print(stderr,
-              QString::fromLatin1(kProgram) + QStringLiteral(": ") + problem + QLatin1Char('\n'));
+        complain(kProgram, problem);
         return 1;
     }
     return 0;

@@ -27,11 +27,34 @@ void print(std::FILE* stream, const QString& text)
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-int badUsage(const char* program, const QString& problem)
+void addStandardOptions(QCommandLineParser& parser)
+{
+    parser.addOptions({QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}),
+                       QCommandLineOption(QStringLiteral("version"))});
+}
+
+std::optional<int> answerStandardOptions(const QCommandLineParser& parser, const char* program,
+                                         const char* version, const QString& usage)
+{
+    if (parser.isSet(QStringLiteral("help")))
+        print(stdout, usage);
+    else if (parser.isSet(QStringLiteral("version")))
+        std::printf("%s %s\n", program, version);
+    else
+        return std::nullopt;
+    return 0;
+}
+
+void complain(const char* program, const QString& problem)
 {
     print(stderr,
-          QString::fromLatin1(program) + QStringLiteral(": ") + problem + QLatin1Char('\n') +
-              QCoreApplication::translate("CommandLine", "Try '--help'.") + QLatin1Char('\n'));
+          QString::fromLatin1(program) + QStringLiteral(": ") + problem + QLatin1Char('\n'));
+}
+
+int badUsage(const char* program, const QString& problem)
+{
+    complain(program, problem);
+    print(stderr, QCoreApplication::translate("CommandLine", "Try '--help'.") + QLatin1Char('\n'));
     return 2;
 }
 

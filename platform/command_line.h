@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 // What the command-line tools share: arguments taken byte for byte, bad usage told in one line
@@ -19,6 +20,16 @@ QString shown(const QString& argument);
 
 // Writes text in the terminal's encoding.
 void print(std::FILE* stream, const QString& text);
+
+// Adds -h/--help and --version, which every tool takes.
+void addStandardOptions(QCommandLineParser& parser);
+// After a successful parse: for --help prints usage, for --version "<program> <version>", on
+// standard output, and answers 0, the exit code; nullopt when neither was given.
+std::optional<int> answerStandardOptions(const QCommandLineParser& parser, const char* program,
+                                         const char* version, const QString& usage);
+
+// Writes "<program>: <problem>" as one line on standard error.
+void complain(const char* program, const QString& problem);
 
 // Tells of bad usage on standard error, "<program>: <problem>" and "Try '--help'.", and
 // answers the exit code for it, 2.

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,22 +149,6 @@ bool FolderItem::IsSameItem(const FolderItem& other) const
         stat(other.m_path.c_str(), &theirs) == 0)
         return mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
     return m_path == other.m_path;
-}
-
-bool FolderItem::CanAppend(std::string& reason) const
-{
-    if (isNil()) {
-        reason = systemReason(ENOENT);
-        return false;
-    }
-    const int fd = open(m_path.c_str(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        reason = systemReason(errno);
-        return false;
-    }
-    close(fd);
-    return true;
 }
 
 FolderItem GetFolderItem(const std::string& path)

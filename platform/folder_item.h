@@ -55,10 +55,6 @@ public:
     // True when both name the same file: the same device and inode when both exist
     // (links followed, so hard and symbolic links to a file are that file), else the same path.
     bool IsSameItem(const FolderItem& other) const;
-    // Creates the file when it is missing, as the shell's ">>" would, and checks that it can
-    // be opened for appending without waiting (a FIFO without a reader fails). On failure
-    // answers false and puts the system's reason into reason.
-    bool CanAppend(std::string& reason) const;
 
     const std::filesystem::path& path() const { return m_path; }
 

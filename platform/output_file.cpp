@@ -69,8 +69,10 @@ bool OutputFile::open(std::string& reason)
         return false;
     }
     struct stat opened;
-    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        reason = kindProblem(opened.st_mode);
+    const std::string problem =
+        fstat(fd, &opened) != 0 ? std::strerror(errno) : kindProblem(opened.st_mode);
+    if (!problem.empty()) {
+        reason = problem;
         close(fd);
         return false;
     }

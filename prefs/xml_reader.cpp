@@ -1,9 +1,9 @@
 #include "prefs/xml_dictionary.h"
 
+#include "platform/bounded_read.h"
 #include "prefs/xml_document_text.h"
 #include "prefs/xml_text_forms.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <sstream>
@@ -95,22 +95,9 @@ std::optional<QByteArray> readRegularFile(const std::string& path)
     if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kMaxDocumentBytes) {
         QByteArray bytes;
         bytes.reserve(qsizetype(status.st_size));
-        // The file may grow meanwhile: never read more than one byte past the bound.
-        char buffer[65536];
-        bool failed = false;
-        while (bytes.size() <= kMaxDocumentBytes) {
-            const qint64 wanted =
-                std::min<qint64>(sizeof buffer, kMaxDocumentBytes + 1 - bytes.size());
-            const ssize_t got = ::read(fd, buffer, size_t(wanted));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                failed = got < 0;
-                break;
-            }
-            bytes.append(buffer, qsizetype(got));
-        }
-        if (!failed && bytes.size() <= kMaxDocumentBytes)
+        // The file may grow meanwhile: the bound holds all the same.
+        int ignored = 0;
+        if (readAtMost(fd, kMaxDocumentBytes, bytes, ignored) == BoundedRead::Complete)
             content = std::move(bytes);
     }
     ::close(fd);

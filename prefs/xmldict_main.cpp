@@ -1,5 +1,6 @@
 // marrowind-xmldict: converts an XML dictionary document between the two dialects.
 
+#include "platform/bounded_read.h"
 #include "platform/command_line.h"
 #include "prefs/xml_dictionary.h"
 
@@ -44,29 +45,6 @@ QString usage()
               "output cannot be written.\n");
 }
 
-enum class ReadResult { Read, Failed, TooLarge };
-
-// Reads everything from fd, but never more than one byte past kMaxDocumentBytes.
-ReadResult readBounded(int fd, QByteArray& bytes, int& error)
-{
-    char buffer[65536];
-    for (;;) {
-        const qint64 room = XMLDictionary::kMaxDocumentBytes + 1 - bytes.size();
-        if (room <= 0)
-            return ReadResult::TooLarge;
-        const ssize_t got = ::read(fd, buffer, size_t(std::min<qint64>(sizeof buffer, room)));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            error = errno;
-            return ReadResult::Failed;
-        }
-        if (got == 0)
-            return ReadResult::Read;
-        bytes.append(buffer, qsizetype(got));
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,23 +53,17 @@ int main(int argc, char** argv)
     const QStringList arguments = CommandLine::arguments(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption dialect(QStringLiteral("to"), QString(), QStringLiteral("DIALECT"));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({dialect, help, version});
+    parser.addOption(dialect);
+    addStandardOptions(parser);
     if (!parser.parse(arguments)) {
         // "--to" as the last argument lacks its value: name the values it takes.
         if (arguments.constLast() == QLatin1String("--to") && parser.unknownOptionNames().isEmpty())
             return badUsage(kProgram, tr("--to needs plist or xmldict"));
         return badUsage(kProgram, parseProblem(parser, arguments, {}));
     }
-    if (parser.isSet(help)) {
-        print(stdout, usage());
-        return 0;
-    }
-    if (parser.isSet(version)) {
-        std::printf("%s %s\n", kProgram, MARROWIND_VERSION);
-        return 0;
-    }
+    if (const std::optional<int> answered =
+            answerStandardOptions(parser, kProgram, MARROWIND_VERSION, usage()))
+        return *answered;
     if (!parser.isSet(dialect))
         return badUsage(kProgram, tr("--to is required"));
     const QString to = parser.values(dialect).constLast(); // given twice, the last one counts
@@ -109,15 +81,17 @@ int main(int argc, char** argv)
     const int fd = fromStandardInput ? STDIN_FILENO : ::open(input, O_RDONLY | O_CLOEXEC);
     QByteArray bytes;
     int error = errno;
-    const ReadResult read = fd < 0 ? ReadResult::Failed : readBounded(fd, bytes, error);
+    const BoundedRead read = fd < 0
+                                 ? BoundedRead::Failed
+                                 : readAtMost(fd, XMLDictionary::kMaxDocumentBytes, bytes, error);
     if (fd >= 0 && !fromStandardInput)
         ::close(fd);
-    if (read == ReadResult::Failed) {
+    if (read == BoundedRead::Failed) {
         std::fprintf(stderr, "marrowind-xmldict: cannot read %s: %s\n", source.c_str(),
                      std::strerror(error));
         return 1;
     }
-    if (read == ReadResult::TooLarge) {
+    if (read == BoundedRead::TooLarge) {
         std::fprintf(stderr, "marrowind-xmldict: %s: larger than 64 MiB, not read\n",
                      source.c_str());
         return 1;

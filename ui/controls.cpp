@@ -25,11 +25,15 @@ double relativeLuminance(const QColor& color)
            0.0722 * linear(rgb.blueF());
 }
 
-// What shows behind a control: its parent's window colour (a label fills no background).
+// What a control stands on: its parent (a label fills no background), or itself at the top.
+const QWidget* behind(const QWidget* control)
+{
+    return control->parentWidget() ? control->parentWidget() : control;
+}
+
 QColor backgroundOf(const QWidget* control, QPalette::ColorGroup group)
 {
-    const QWidget* behind = control->parentWidget() ? control->parentWidget() : control;
-    return behind->palette().color(group, QPalette::Window);
+    return behind(control)->palette().color(group, QPalette::Window);
 }
 
 void applyTextColors(QWidget* control)
@@ -45,8 +49,8 @@ void applyTextColors(QWidget* control)
         }
     }
     if (control->property(kDimmedReadable).toBool()) {
-        const QWidget* behind = control->parentWidget() ? control->parentWidget() : control;
-        const QColor dimmed = behind->palette().color(QPalette::Disabled, QPalette::WindowText);
+        const QColor dimmed =
+            behind(control)->palette().color(QPalette::Disabled, QPalette::WindowText);
         palette.setColor(
             QPalette::Disabled, QPalette::WindowText,
             readableColor(dimmed, backgroundOf(control, QPalette::Disabled), kDimmedContrast));

@@ -8,6 +8,12 @@
 // Building blocks of the windows' controls: each control is a Qt widget named by its
 // objectName and placed in its parent's coordinates, which never change.
 
+// The title bar of every window of ours: its title, the window menu, minimise and close; never
+// zoom or full screen. A window adds Qt::Window or Qt::Dialog.
+constexpr Qt::WindowFlags kTitleBarButtons = Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                             Qt::WindowMinimizeButtonHint |
+                                             Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
+
 // The control named name among parent's children (at any depth) as the class Control; null
 // when there is none, or it is of another class. Every accessor of a window is one call.
 template <class Control> Control* findControl(const QObject* parent, const char* name)

@@ -57,9 +57,7 @@ void HelpAbout::Layout()
     // A movable modal window: it keeps the program's other windows from input while shown,
     // yet Show returns at once. It can be minimised and closed, not resized or zoomed.
     setWindowModality(Qt::ApplicationModal);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Dialog | kTitleBarButtons);
     setFixedSize(721, 367);
     setAttribute(Qt::WA_DeleteOnClose); // the close box discards it; "Okay!" only hides it
 }

@@ -75,15 +75,16 @@ void MenuBar1::followFocus(QWidget* focused)
     updateEditItems();
 }
 
-void MenuBar1::holdEditItems(bool held)
+void MenuBar1::holdItems(bool held)
 {
-    m_editItemsHeld = held;
+    m_itemsHeld = held;
+    findControl<QAction>(this, "About")->setEnabled(!held);
     updateEditItems();
 }
 
 void MenuBar1::updateEditItems()
 {
-    const QLineEdit* field = m_editItemsHeld ? nullptr : m_field.data();
+    const QLineEdit* field = m_itemsHeld ? nullptr : m_field.data();
     const bool selection = field != nullptr && field->hasSelectedText();
     const auto enable = [this](const char* name, bool enabled) {
         findControl<QAction>(this, name)->setEnabled(enabled);

@@ -30,9 +30,9 @@ public:
     // holds them.
     void hideFileMenu();
 
-    // While held (a job runs), every Edit item is disabled whatever has the focus; once
-    // released they follow the focused field again.
-    void holdEditItems(bool held);
+    // While held (a job runs), About and every Edit item are disabled whatever has the focus;
+    // once released About is enabled and the Edit items follow the focused field again.
+    void holdItems(bool held);
 
 private:
     MenuBar1();
@@ -43,5 +43,5 @@ private:
                           const QKeySequence& shortcut);
 
     QPointer<QLineEdit> m_field; // the text field in focus, if any
-    bool m_editItemsHeld = false;
+    bool m_itemsHeld = false;
 };

@@ -46,9 +46,7 @@ void ReviewUs::Layout()
 {
     setObjectName(QStringLiteral("ReviewUs"));
     setWindowTitle(tr("Thanks!"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Window | kTitleBarButtons);
     resize(652, 371);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);

@@ -213,9 +213,7 @@ void Window1::Layout()
     setWindowTitle(tr("Marrowind"));
     // A document window that can be minimised and closed, never resized, zoomed or made
     // full screen.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Window | kTitleBarButtons);
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("content"));
     content->setFixedSize(402, 542);
@@ -457,10 +455,7 @@ void Window1::holdStill()
         m_heldControls.append({control, control->isEnabled()});
         control->setEnabled(false);
     }
-    m_heldItems.clear();
-    m_heldItems.append({About(), About()->isEnabled()});
-    About()->setEnabled(false);
-    MenuBar1::instance()->holdEditItems(true);
+    MenuBar1::instance()->holdItems(true);
 }
 
 void Window1::release()
@@ -469,13 +464,8 @@ void Window1::release()
         if (control)
             control->setEnabled(wasEnabled);
     }
-    for (const auto& [item, wasEnabled] : std::as_const(m_heldItems)) {
-        if (item)
-            item->setEnabled(wasEnabled);
-    }
     m_heldControls.clear();
-    m_heldItems.clear();
-    MenuBar1::instance()->holdEditItems(false); // they follow the focused field again
+    MenuBar1::instance()->holdItems(false);
 }
 
 void Window1::BevelButton1_Action()
@@ -522,22 +512,22 @@ void Window1::Event_Close()
 
 void Window1::checkSourceFolder()
 {
-    if (!sourceFolder.isNil()) {
-        steptext()->setText(inputFolderIs(nameOf(sourceFolder)));
-        XMLPreferences::SetPrefFolderItem(kSourceFolderKey, sourceFolder);
-    } else {
-        steptext()->setText(selectInputFolder());
-    }
-    enableCombineButton();
+    showFolder(sourceFolder, steptext(), kSourceFolderKey, inputFolderIs, selectInputFolder());
 }
 
 void Window1::checkOutputFolder()
 {
-    if (!outputFolder.isNil()) {
-        steptext1()->setText(outputFolderIs(nameOf(outputFolder)));
-        XMLPreferences::SetPrefFolderItem(kOutputFolderKey, outputFolder);
+    showFolder(outputFolder, steptext1(), kOutputFolderKey, outputFolderIs, selectOutputFolder());
+}
+
+void Window1::showFolder(const FolderItem& folder, QLabel* line, const QString& key,
+                         QString (*chosen)(const QString&), const QString& missing)
+{
+    if (!folder.isNil()) {
+        line->setText(chosen(nameOf(folder)));
+        XMLPreferences::SetPrefFolderItem(key, folder);
     } else {
-        steptext1()->setText(selectOutputFolder());
+        line->setText(missing);
     }
     enableCombineButton();
 }

@@ -137,22 +137,6 @@ TEST_F(FolderItemTest, SameItemByIdentityWhenItExists)
     EXPECT_FALSE(FolderItem(dir / "new.txt").IsSameItem(FolderItem(dir / "other.txt")));
 }
 
-TEST_F(FolderItemTest, CanAppendCreatesTheFileOrTellsWhyNot)
-{
-    std::string reason;
-    const FolderItem file(dir / "out.txt");
-    EXPECT_TRUE(file.CanAppend(reason));
-    EXPECT_TRUE(file.Exists());
-
-    fs::create_directory(dir / "folder.txt");
-    EXPECT_FALSE(FolderItem(dir / "folder.txt").CanAppend(reason));
-    EXPECT_EQ(reason, "Is a directory");
-
-    ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
-    EXPECT_FALSE(FolderItem(dir / "pipe.txt").CanAppend(reason)); // no reader: never waits
-    EXPECT_FALSE(FolderItem(dir / "missing" / "out.txt").CanAppend(reason));
-}
-
 TEST_F(FolderItemTest, FolderThatCannotBeListedThrows)
 {
     EXPECT_THROW(FolderItem(dir / "missing").Count(), IOException);
