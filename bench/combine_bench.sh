@@ -30,9 +30,9 @@ else
     small_count=2000 big_mb=100 runs_small=7 runs_big=15
 fi
 
-# hyperfine and GNU time, installed when missing.
-command -v hyperfine >/dev/null && [[ -x /usr/bin/time ]] ||
-    bash "$repo_root/scripts/install-packages.sh" hyperfine time
+# hyperfine, GNU time and python3, installed when missing.
+command -v hyperfine >/dev/null && [[ -x /usr/bin/time ]] && command -v python3 >/dev/null ||
+    bash "$repo_root/scripts/install-packages.sh" hyperfine time python3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -290,6 +290,9 @@ if baseline:
         with open(job_cpu) as f:
             for row in f:
                 build, t200, t2000 = row.rstrip("\n").split("\t")
+                if not t200 or not t2000:  # perf failed on that build
+                    print(f"| {build} | - | - | - | - |")
+                    continue
                 a_file = (float(t2000) - float(t200)) / 1800
                 at_start = float(t200) - 200 * a_file
                 print(f"| {build} | {float(t200):.1f} | {float(t2000):.1f} | {at_start:.1f} "

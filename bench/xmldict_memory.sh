@@ -14,7 +14,8 @@ baseline=${2:-}
 for dir in "$build" ${baseline:+"$baseline"}; do
     [ -x "$dir/bin/xmldict_read" ] || { echo "build $dir/bin/xmldict_read first" >&2; exit 2; }
 done
-[ -x /usr/bin/time ] || bash scripts/install-packages.sh time
+{ [ -x /usr/bin/time ] && command -v python3 >/dev/null; } ||
+    bash scripts/install-packages.sh time python3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -40,7 +41,9 @@ def write(name, entry):
             i += 1
         out.write(tail)
 
-write("one-entry", lambda i: "" if i else "\n\t<key>k</key>\n\t<string>v</string>" + " " * target)
+# The fixed cost of a read: a document of one small entry.
+with open(f"{work}/one-entry.xml", "w", encoding="utf-8") as out:
+    out.write(head + "\n\t<key>k</key>\n\t<string>v</string>" + tail)
 # Small values, as a settings file holds them: strings, integers and reals in turn.
 write("flat", lambda i: (f"\n\t<key>key{i}</key>\n\t" +
       (f"<string>value {i} &amp; more</string>", f"<integer>{i}</integer>",
@@ -53,22 +56,14 @@ write("nested", lambda i: (f"\n\t<key>d{i}</key>\n\t<dict>\n\t\t<key>n</key>\n\t
 # Few large values: 1 MB strings.
 write("large-strings", lambda i: f"\n\t<key>s{i}</key>\n\t<string>{'x' * 1000000}</string>")
 PY
-# The one-entry document is as large as the others, but almost all of it is whitespace after
-# its only value; shrink it back to the fixed cost of a read.
-python3 - "$work/one-entry.xml" <<'PY'
-import sys
-path = sys.argv[1]
-text = open(path, encoding="utf-8").read()
-open(path, "w", encoding="utf-8").write(text.replace(" " * 1000, ""))
-PY
 
 # Peak resident set size in KiB of one read; the document must be read, or the figure would
 # say nothing.
+# (GNU time passes the program's exit status on.)
 peak() {
-    local rss
-    rss=$( { /usr/bin/time -f %M "$1/bin/xmldict_read" "$2" >/dev/null; } 2>&1 | tail -n 1)
-    "$1/bin/xmldict_read" "$2" >/dev/null || { echo "$2 was not read by $1" >&2; exit 1; }
-    echo "$rss"
+    /usr/bin/time -f %M -o "$work/rss" "$1/bin/xmldict_read" "$2" >/dev/null ||
+        { echo "$2 was not read by $1" >&2; exit 1; }
+    cat "$work/rss"
 }
 
 if [ -z "$baseline" ]; then
