@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -41,6 +42,21 @@ template <class Window> std::vector<Window*> shownTopLevelWindows()
 inline void discardClosedWindows()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Deletes every top-level window of the classes Windows, shown or hidden, then discards the
+// closed ones; when there is none, it builds none (an instance() would, only to be deleted).
+template <class... Windows> void discardWindows()
+{
+    // Picked first, then deleted: a window may take another, or a menu of its own, with it.
+    std::vector<QPointer<QWidget>> picked;
+    const auto pick = [&picked](const auto& windows) {
+        picked.insert(picked.end(), windows.begin(), windows.end());
+    };
+    (pick(topLevelWindows<Windows>()), ...);
+    for (const QPointer<QWidget>& window : picked)
+        delete window.data();
+    discardClosedWindows();
 }
 
 // The edition this build is ("direct" or "appstore"), as the identity stores it.

@@ -10,6 +10,7 @@
 #include "tests/support/labelled_rows.h"
 #include "tests/support/preferences_sandbox.h"
 #include "tests/support/test_support.h"
+#include "tests/support/windows.h"
 #include "ui/help_about.h"
 #include "ui/review_us.h"
 #include "ui/window1.h"
@@ -210,9 +211,7 @@ protected:
 
     void TearDown() override
     {
-        delete Window1::instance();
-        delete HelpAbout::instance();
-        delete ReviewUs::instance();
+        testing_support::discardWindows<Window1, HelpAbout, ReviewUs>();
         QApplication::setPalette(m_original);
     }
 

@@ -35,6 +35,7 @@
 
 namespace fs = std::filesystem;
 using testing_support::discardClosedWindows;
+using testing_support::discardWindows;
 using testing_support::editionId;
 using testing_support::MsgBoxRecorder;
 using testing_support::ShowURLRecorder;
@@ -56,33 +57,15 @@ protected:
     void SetUp() override
     {
         tarnwick::storeIdentity("Marrowind", "mw", "production", editionId());
-        discardAboutWindows();
+        discardWindows<HelpAbout>();
     }
 
-    void TearDown() override
-    {
-        discardAboutWindows();
-        if (m_builtMainWindow)
-            delete Window1::instance();
-    }
-
-    static void discardAboutWindows()
-    {
-        for (HelpAbout* about : topLevelWindows<HelpAbout>())
-            delete about;
-        discardClosedWindows();
-    }
-
-    Window1* mainWindow()
-    {
-        m_builtMainWindow = true;
-        return Window1::instance();
-    }
+    void TearDown() override { discardWindows<HelpAbout, Window1>(); }
 
     // The About window as the "?" button shows it.
     HelpAbout* openedFromHelpButton()
     {
-        mainWindow()->BevelButton2()->click();
+        Window1::instance()->BevelButton2()->click();
         const std::vector<HelpAbout*> windows = topLevelWindows<HelpAbout>();
         return windows.size() == 1 ? windows.front() : nullptr;
     }
@@ -92,7 +75,6 @@ protected:
 
 private:
     testing_support::IdentityKeeper m_identity;
-    bool m_builtMainWindow = false;
 };
 
 // --- Window record
@@ -407,8 +389,8 @@ TEST_F(HelpAboutTest, MenuItemAndHelpButtonShowOneWindow)
     for (const auto& [first, second] :
          {std::pair{menuItem, helpButton}, std::pair{helpButton, menuItem}}) {
         SCOPED_TRACE(std::string(first.label) + ", then " + second.label);
-        discardAboutWindows();
-        Window1* window = mainWindow();
+        discardWindows<HelpAbout>();
+        Window1* window = Window1::instance();
 
         first.open(window);
         ASSERT_EQ(topLevelWindows<HelpAbout>().size(), 1u);
@@ -426,7 +408,7 @@ TEST_F(HelpAboutTest, MenuItemAndHelpButtonShowOneWindow)
 
 TEST_F(HelpAboutTest, MenuHandlerReportsTheChoiceHandled)
 {
-    EXPECT_TRUE(mainWindow()->_About_Action());
+    EXPECT_TRUE(Window1::instance()->_About_Action());
     ASSERT_EQ(topLevelWindows<HelpAbout>().size(), 1u);
     EXPECT_TRUE(topLevelWindows<HelpAbout>().front()->isVisible());
 }
@@ -445,7 +427,7 @@ TEST_F(HelpAboutTest, OkayHidesAndTheNextRequestShowsTheSameWindowAsItWas)
 
     // Were the open handlers run again, the texts would follow the changed name.
     tarnwick::storeIdentity("Another Name", "mw", "production", editionId());
-    mainWindow()->About()->trigger();
+    Window1::instance()->About()->trigger();
 
     EXPECT_EQ(topLevelWindows<HelpAbout>().size(), 1u);
     EXPECT_EQ(HelpAbout::instance(), about.data());

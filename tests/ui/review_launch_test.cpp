@@ -16,7 +16,6 @@
 #include "tests/support/windows.h"
 #include "ui/window1.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QKeySequence>
 #include <QLabel>
@@ -33,6 +32,7 @@
 
 namespace fs = std::filesystem;
 using testing_support::discardClosedWindows;
+using testing_support::discardWindows;
 using testing_support::editionId;
 using testing_support::MsgBoxRecorder;
 using testing_support::readFile;
@@ -70,23 +70,10 @@ protected:
     void SetUp() override
     {
         tarnwick::storeIdentity("Marrowind", "mw", "production", editionId());
-        discardWindows();
+        discardWindows<ReviewUs, Window1>();
     }
 
-    void TearDown() override { discardWindows(); }
-
-    static void discardWindows()
-    {
-        // Windows own top-level widgets of their own (menus): pick first, then delete.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<ReviewUs*>(widget) || qobject_cast<Window1*>(widget))
-                windows.append(widget);
-        }
-        for (const QPointer<QWidget>& window : windows)
-            delete window.data();
-        discardClosedWindows();
-    }
+    void TearDown() override { discardWindows<ReviewUs, Window1>(); }
 
     MsgBoxRecorder box;
     ShowURLRecorder links;

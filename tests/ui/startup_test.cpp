@@ -13,6 +13,7 @@
 #include "tests/support/preferences_sandbox.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
+#include "tests/support/windows.h"
 #include "ui/menu_bar1.h"
 #include "ui/running_copy.h"
 #include "ui/window1.h"
@@ -89,7 +90,7 @@ protected:
     static void endLaunch()
     {
         RunningCopy::release();
-        delete Window1::instance();
+        testing_support::discardWindows<Window1>();
         resetPreferences();
         tarnwick::storeIdentity(QString(), QString(), QString(), QString());
     }

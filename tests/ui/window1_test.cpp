@@ -13,6 +13,7 @@
 #include "tests/support/preferences_sandbox.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
+#include "tests/support/windows.h"
 #include "ui/menu_bar1.h"
 
 #include <QAction>
@@ -48,6 +49,7 @@
 namespace fs = std::filesystem;
 using testing_support::childProcesses;
 using testing_support::describeEntry;
+using testing_support::discardWindows;
 using testing_support::MsgBoxRecorder;
 using testing_support::readFile;
 using testing_support::ScriptedChooser;
@@ -75,13 +77,13 @@ protected:
     void SetUp() override
     {
         FileTypes1::Initialize();
-        delete Window1::instance();
+        discardWindows<Window1>();
         tarnwick::storeIdentity("Marrowind", "mw", "production", "direct");
         XMLPreferences::InitPrefFile();
         window = Window1::instance();
     }
 
-    void TearDown() override { delete Window1::instance(); }
+    void TearDown() override { discardWindows<Window1>(); }
 
     // Shows the window (its first showing opens it) and makes it the active window, so that
     // keyboard focus and shortcuts work.
