@@ -7,6 +7,7 @@
 #include "tests/support/identity_keeper.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
+#include "tests/support/windows.h"
 #include "ui/help_about.h"
 #include "ui/review_us.h"
 #include "ui/window1.h"
@@ -34,8 +35,7 @@ TEST(ApplicationIcon, HoldsEverySizeOfTheMenuEntrysIcon)
 TEST(ApplicationIcon, EveryWindowCarriesItOnScreen)
 {
     testing_support::IdentityKeeper identity;
-    tarnwick::storeIdentity("Marrowind", "mw", "production",
-                            QString::fromLatin1(tarnwick::buildEditionId()));
+    tarnwick::storeIdentity("Marrowind", "mw", "production", testing_support::editionId());
     testing_support::MsgBoxRecorder box;
     const qint64 programIcon = QApplication::windowIcon().cacheKey();
     ASSERT_FALSE(QApplication::windowIcon().isNull());

@@ -202,8 +202,7 @@ protected:
     void SetUp() override
     {
         m_original = QApplication::palette();
-        tarnwick::storeIdentity("Marrowind", "mw", "production",
-                                QString::fromLatin1(tarnwick::buildEditionId()));
+        tarnwick::storeIdentity("Marrowind", "mw", "production", testing_support::editionId());
         XMLPreferences::InitPrefFile();
         const Theme& theme = GetParam();
         QApplication::setPalette(theme.switchedWhileOpen ? lightPalette() : theme.palette());

@@ -149,10 +149,9 @@ Variant folderValue(const fs::path& folder)
 QStringList otherVisibleWindows()
 {
     QStringList others;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget != Window1::instance() &&
-            qobject_cast<QMenu*>(widget) == nullptr)
-            others << QString::fromLatin1(widget->metaObject()->className());
+    for (QWidget* window : testing_support::shownTopLevelWindows<QWidget>()) {
+        if (window != Window1::instance() && qobject_cast<QMenu*>(window) == nullptr)
+            others << QString::fromLatin1(window->metaObject()->className());
     }
     return others;
 }
@@ -165,7 +164,7 @@ TEST_F(StartupTest, FirstLaunchOpensTheWindowWithSettingsNamedAfterTheProgram)
     EXPECT_EQ(tarnwick::appname, QStringLiteral("Marrowind"));
     EXPECT_EQ(tarnwick::appshortname, QStringLiteral("mw"));
     EXPECT_EQ(tarnwick::build_mode, QStringLiteral("production"));
-    EXPECT_EQ(tarnwick::edition_id, QString::fromLatin1(tarnwick::buildEditionId()));
+    EXPECT_EQ(tarnwick::edition_id, testing_support::editionId());
 
     // The identity comes before the preferences: the folder bears the program's name.
     EXPECT_TRUE(fs::is_directory(dataHome() / "Marrowind"));
