@@ -12,9 +12,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/mount.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -156,8 +154,8 @@ TEST_F(CombineJobTest, NaturalOrderAndEntriesPassedOver)
     writeFile(in / "sub" / "inner.txt", "inner\n");
     fs::create_directory(in / "folder.txt");
     fs::create_symlink(in / "gone.txt", in / "dangling.txt");
-    fs::create_symlink(in / "file2.txt", in / "link");     // resolved to file2.txt
-    ASSERT_EQ(mkfifo((in / "pipe.txt").c_str(), 0600), 0); // never read: it would block
+    fs::create_symlink(in / "file2.txt", in / "link"); // resolved to file2.txt
+    makeFifo(in / "pipe.txt");                         // never read: it would block
     EXPECT_EQ(combine(), 4);
     EXPECT_EQ(output(), "1\n2\n10\n2\n");
     EXPECT_TRUE(messages.messages.isEmpty());
@@ -565,19 +563,10 @@ TEST_F(CombineJobTest, OutputThatIsNotARegularFileIsRefusedUnopened)
         std::function<void()> make;
         std::string message; // a piece of it; empty: accepted
     };
-    int listener = -1;
     const Case cases[] = {
-        {"named pipe", [&] { ASSERT_EQ(mkfifo(output.c_str(), 0600), 0); }, "named pipe"},
+        {"named pipe", [&] { makeFifo(output); }, "named pipe"},
         {"device", [&] { fs::create_symlink("/dev/null", output); }, "device"},
-        {"socket",
-         [&] {
-             listener = socket(AF_UNIX, SOCK_STREAM, 0);
-             sockaddr_un address = {};
-             address.sun_family = AF_UNIX;
-             std::strncpy(address.sun_path, output.c_str(), sizeof address.sun_path - 1);
-             ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-         },
-         "socket"},
+        {"socket", [&] { makeSocket(output); }, "socket"},
         {"link to a regular file",
          [&] {
              writeFile(dir / "target.txt", "t\n");
@@ -605,7 +594,6 @@ TEST_F(CombineJobTest, OutputThatIsNotARegularFileIsRefusedUnopened)
         if (reader >= 0)
             close(reader);
     }
-    close(listener);
     EXPECT_TRUE(fs::is_fifo(out / "OutputFile.txt") || fs::is_socket(out / "OutputFile.txt") ||
                 fs::is_symlink(out / "OutputFile.txt"));
 }

@@ -5,8 +5,6 @@
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -117,7 +115,7 @@ TEST_F(FolderItemTest, OnlyRegularFilesWithAListedExtensionArePlainText)
     }
     fs::create_directory(dir / "folder.txt");
     EXPECT_EQ(FolderItem(dir / "folder.txt").Type(), "");
-    ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+    makeFifo(dir / "pipe.txt");
     EXPECT_EQ(FolderItem(dir / "pipe.txt").Type(), ""); // would block a reader forever
     EXPECT_EQ(FolderItem(dir / "absent.txt").Type(), "");
 }

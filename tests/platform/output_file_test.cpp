@@ -3,7 +3,6 @@
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -22,7 +21,7 @@ TEST(OutputFileTest, OpenCreatesTheFileOrTellsWhyNot)
     EXPECT_FALSE(OutputFile(dir / "folder.txt").open(reason));
     EXPECT_EQ(reason, "Is a directory");
 
-    ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+    makeFifo(dir / "pipe.txt");
     EXPECT_FALSE(OutputFile(dir / "pipe.txt").open(reason)); // no reader: never waits
     EXPECT_FALSE(OutputFile(dir / "missing" / "out.txt").open(reason));
 }
