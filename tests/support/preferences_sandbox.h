@@ -47,7 +47,7 @@ public:
     void useDataHome(const std::filesystem::path& folder)
     {
         m_dataHome = folder;
-        m_dataHomeOverride.use(folder);
+        m_dataHomeVariable.set(folder.string());
     }
     // The program's settings folder and file inside the application-data folder, named after
     // the program as the identity stores it at start-up.
@@ -77,7 +77,7 @@ public:
 
 private:
     TempDir m_home;
-    DataHomeOverride m_dataHomeOverride;
+    EnvironmentOverride m_dataHomeVariable{"XDG_DATA_HOME"};
     std::filesystem::path m_dataHome;
 };
 

@@ -173,21 +173,21 @@ ScriptedChooser::~ScriptedChooser()
     SetFolderChooser(m_previous);
 }
 
-DataHomeOverride::DataHomeOverride()
-    : m_wasSet(qEnvironmentVariableIsSet("XDG_DATA_HOME")), m_previous(qgetenv("XDG_DATA_HOME"))
+EnvironmentOverride::EnvironmentOverride(const char* name)
+    : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_previous(qgetenv(name))
 {}
 
-DataHomeOverride::~DataHomeOverride()
+EnvironmentOverride::~EnvironmentOverride()
 {
     if (m_wasSet)
-        qputenv("XDG_DATA_HOME", m_previous);
+        qputenv(m_name.constData(), m_previous);
     else
-        qunsetenv("XDG_DATA_HOME");
+        qunsetenv(m_name.constData());
 }
 
-void DataHomeOverride::use(const fs::path& folder)
+void EnvironmentOverride::set(const std::string& value)
 {
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(folder.string()));
+    qputenv(m_name.constData(), QByteArray::fromStdString(value));
 }
 
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
@@ -235,7 +235,7 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     return result;
 }
 
-SlowTools::SlowTools(const std::string& seconds) : m_path(qgetenv("PATH"))
+SlowTools::SlowTools(const std::string& seconds)
 {
     for (const char* tool : {"cat", "tail"}) {
         std::string real;
@@ -247,12 +247,7 @@ SlowTools::SlowTools(const std::string& seconds) : m_path(qgetenv("PATH"))
         writeFile(script, "#!/bin/sh\nsleep " + seconds + "\nexec " + real + " \"$@\"\n");
         fs::permissions(script, fs::perms::owner_all);
     }
-    qputenv("PATH", QByteArray::fromStdString(m_folder.path().string()) + ":" + m_path);
-}
-
-SlowTools::~SlowTools()
-{
-    qputenv("PATH", m_path);
+    m_path.set(m_folder.path().string() + ":" + qgetenv("PATH").toStdString());
 }
 
 SystemCallsOverride::SystemCallsOverride(const std::function<void(SystemCalls&)>& change)

@@ -125,19 +125,21 @@ private:
     FolderChooser m_previous;
 };
 
-// Points the application-data folder (XDG_DATA_HOME) where a test wants it while it lives,
-// then restores what the environment held.
-class DataHomeOverride
+// Lets a test set one environment variable while it lives, then restores what the environment
+// held: the earlier value, or no such variable when there was none. Until set() the variable is
+// left as it is.
+class EnvironmentOverride
 {
 public:
-    DataHomeOverride();
-    ~DataHomeOverride();
-    DataHomeOverride(const DataHomeOverride&) = delete;
-    DataHomeOverride& operator=(const DataHomeOverride&) = delete;
+    explicit EnvironmentOverride(const char* name);
+    ~EnvironmentOverride();
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
 
-    void use(const std::filesystem::path& folder);
+    void set(const std::string& value);
 
 private:
+    QByteArray m_name;
     bool m_wasSet;
     QByteArray m_previous;
 };
@@ -164,13 +166,12 @@ class SlowTools
 {
 public:
     explicit SlowTools(const std::string& seconds);
-    ~SlowTools();
     SlowTools(const SlowTools&) = delete;
     SlowTools& operator=(const SlowTools&) = delete;
 
 private:
     TempDir m_folder;
-    QByteArray m_path;
+    EnvironmentOverride m_path{"PATH"};
 };
 
 // While it lives, the shell runner's system calls are the real ones as change left them.

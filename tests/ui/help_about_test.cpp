@@ -607,11 +607,11 @@ TEST_P(HelpAboutPictureTest, WindowShowsWhatTheResourcesFolderHolds)
     }
 
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    qputenv(kPictureSourceVariable, QByteArray::fromStdString(realPicture.string()));
+    testing_support::EnvironmentOverride pictureSource(kPictureSourceVariable);
+    pictureSource.set(realPicture.string());
     const testing_support::ProgramResult result =
         testing_support::runProgram(copy.string(), {std::string("--gtest_filter=") +
                                                     test->test_suite_name() + "." + test->name()});
-    qunsetenv(kPictureSourceVariable);
 
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("[  PASSED  ] 1 test."), std::string::npos) << result.out;

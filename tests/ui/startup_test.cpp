@@ -67,23 +67,14 @@ protected:
     void SetUp() override
     {
         // The running copy's lock and socket go to a runtime folder of the test's own.
-        m_runtimeWasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-        m_runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
         fs::create_directory(runtimeFolder());
         fs::permissions(runtimeFolder(), fs::perms::owner_all);
-        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtimeFolder().string()));
+        m_runtimeVariable.set(runtimeFolder().string());
         FileTypes1::Initialize();
         endLaunch();
     }
 
-    void TearDown() override
-    {
-        endLaunch();
-        if (m_runtimeWasSet)
-            qputenv("XDG_RUNTIME_DIR", m_runtimeBefore);
-        else
-            qunsetenv("XDG_RUNTIME_DIR");
-    }
+    void TearDown() override { endLaunch(); }
 
     // What the end of a run releases: the window with its menu bar, the running copy's lock,
     // the preference store and the identity.
@@ -136,8 +127,7 @@ protected:
     ScriptedChooser folders;
 
 private:
-    bool m_runtimeWasSet = false;
-    QByteArray m_runtimeBefore;
+    testing_support::EnvironmentOverride m_runtimeVariable{"XDG_RUNTIME_DIR"};
 };
 
 Variant folderValue(const fs::path& folder)
