@@ -1,6 +1,7 @@
 #include "platform/text.h"
 #include "tests/support/test_support.h"
 
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -205,17 +206,20 @@ TEST(CombineCommandLine, InterruptCancelsAndRestoresTheOutput)
     writeFile(dir / "out" / "Existing.txt", "before\n");
     const SlowTools slow("1");
     for (const std::string name : {"Existing", "New"}) {
-        const ProgramResult result = runProgram(
-            MARROWIND_COMBINE_PROGRAM,
-            {"--name", name, (dir / "in").string(), (dir / "out").string()}, {}, {}, [](pid_t pid) {
-                sleepFor(1300); // the first file is in, the second one's cat waits
-                kill(pid, SIGINT);
-            });
+        const ProgramResult result =
+            runProgram(MARROWIND_COMBINE_PROGRAM,
+                       {"--name", name, (dir / "in").string(), (dir / "out").string()}, {}, {},
+                       [&](pid_t pid) {
+                           // The first file is in, the second one's cat waits.
+                           EXPECT_TRUE(waitUntil(
+                               [&] { return toolRunsOn(pid, dir / "in" / "b.txt"); }, 10000));
+                           kill(pid, SIGINT);
+                       });
         EXPECT_EQ(result.exitCode, 130) << result.err;
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find("cancelled"), std::string::npos) << result.err;
     }
-    sleepFor(1500); // a cat that outlived the job would have written by now
+    sleepFor(kOutlastsSlowTools); // a cat that outlived the job would have written by now
     EXPECT_EQ(readFile(dir / "out" / "Existing.txt"), "before\n");
     EXPECT_FALSE(fs::exists(dir / "out" / "New.txt"));
 }
@@ -255,21 +259,27 @@ TEST(CombineCommandLine, KilledProgramTakesItsShellAlong)
     // Orphans come to this process, so that it can see who outlived the program.
     prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
     std::vector<std::string> survivors;
-    const ProgramResult result =
-        runProgram(MARROWIND_COMBINE_PROGRAM, {(dir / "in").string(), dir.path().string()}, {}, {},
-                   [&](pid_t pid) {
-                       sleepFor(300); // the first file's cat is waiting to start
-                       kill(pid, SIGKILL);
-                       sleepFor(200);
-                       for (pid_t child : childProcesses()) {
-                           // A process that has ended (a zombie) shows no command line.
-                           const std::string line =
-                               readFile("/proc/" + std::to_string(child) + "/cmdline");
-                           if (child != pid && !line.empty())
-                               survivors.push_back(line);
-                       }
-                   });
-    sleepFor(1500); // the running tool ends; a surviving shell would start the next
+    const ProgramResult result = runProgram(
+        MARROWIND_COMBINE_PROGRAM, {(dir / "in").string(), dir.path().string()}, {}, {},
+        [&](pid_t pid) {
+            // The first file's cat has started and waits.
+            EXPECT_TRUE(waitUntil([&] { return toolRunsOn(pid, dir / "in" / "a.txt"); }, 10000));
+            const std::vector<pid_t> shells = childProcesses(pid);
+            kill(pid, SIGKILL);
+            // The program has ended, and so has its shell, killed as its parent died.
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    return hasEnded(pid) && std::all_of(shells.begin(), shells.end(), hasEnded);
+                },
+                5000));
+            for (pid_t child : childProcesses()) {
+                // A process that has ended (a zombie) shows no command line.
+                const std::string line = readFile("/proc/" + std::to_string(child) + "/cmdline");
+                if (child != pid && !line.empty())
+                    survivors.push_back(line);
+            }
+        });
+    sleepFor(kOutlastsSlowTools); // the running tool ends; a surviving shell would start the next
     for (pid_t child : childProcesses())
         waitpid(child, nullptr, 0);
     prctl(PR_SET_CHILD_SUBREAPER, 0, 0, 0, 0);

@@ -610,8 +610,9 @@ TEST_F(CombineJobTest, KilledShellLeavesNothingWritingBehind)
     monitor.onFile = [&](int number) {
         if (number != 2)
             return;
-        killer = std::thread([] {
-            sleepFor(300); // the second file's cat is waiting to start
+        killer = std::thread([&] {
+            // The second file's cat has started and waits.
+            EXPECT_TRUE(waitUntil([&] { return toolRunsOn(getpid(), in / "b.txt"); }, 10000));
             for (pid_t child : childProcesses())
                 kill(child, SIGKILL); // the job's shell, our only child
         });
@@ -625,7 +626,7 @@ TEST_F(CombineJobTest, KilledShellLeavesNothingWritingBehind)
     const std::string atReturn = readFile(out / "OutputFile.txt");
     EXPECT_EQ(atReturn, "a\n");
     EXPECT_TRUE(childProcesses().empty());
-    sleepFor(1500); // the orphaned cat would have written by now
+    sleepFor(kOutlastsSlowTools); // the orphaned cat would have written by now
     EXPECT_EQ(readFile(out / "OutputFile.txt"), atReturn);
 }
 

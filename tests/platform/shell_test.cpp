@@ -168,7 +168,7 @@ TEST_F(ShellTest, WhileWaitingCanEndTheCommandAndAllItStarted)
     shell.Execute("exit 4");
     EXPECT_FALSE(shell.Interrupted());
     EXPECT_EQ(shell.ErrorCode(), 4);
-    sleepFor(1500); // the background writer would have written by now
+    sleepFor(kOutlastsSlowTools); // the background writer would have written by now
     EXPECT_FALSE(fs::exists(scratch()));
 }
 
@@ -190,7 +190,7 @@ TEST_F(ShellTest, ShellDyingUnderACommandTakesItsToolsAlong)
     EXPECT_TRUE(shell.Interrupted());
     EXPECT_EQ(shell.ErrorCode(), 128 + SIGKILL);
     EXPECT_TRUE(childProcesses().empty());
-    sleepFor(1500);
+    sleepFor(kOutlastsSlowTools);
     EXPECT_FALSE(fs::exists(scratch()));
 }
 
@@ -235,9 +235,7 @@ TEST_F(ShellTest, ShellThatDiedBetweenCommandsIsReplaced)
     ASSERT_EQ(before.size(), 1u);
     kill(before[0], SIGKILL);
     // Until it has ended (a zombie, not yet reaped by the runner).
-    const std::string stat = "/proc/" + std::to_string(before[0]) + "/stat";
-    for (int i = 0; i < 100 && readFile(stat).find(") Z ") == std::string::npos; ++i)
-        sleepFor(10);
+    ASSERT_TRUE(waitUntil([&] { return hasEnded(before[0]); }, 5000));
     shell.Execute(withScratch("echo again > @F@"));
     EXPECT_FALSE(shell.Interrupted());
     EXPECT_EQ(shell.ErrorCode(), 0);

@@ -1,5 +1,6 @@
 #include "tests/support/test_support.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <spawn.h>
 #include <sstream>
 #include <sys/socket.h>
@@ -263,27 +265,86 @@ SystemCallsOverride::~SystemCallsOverride()
     systemCalls() = m_previous;
 }
 
-std::vector<pid_t> childProcesses()
+namespace {
+
+struct ProcessStatus
+{
+    std::string state; // "R", "S", "Z" (ended, not yet reaped), ...
+    std::string parent;
+};
+
+// What /proc/PID/stat says of the process ("PID (name) state PPID ...", where the name may hold
+// spaces and ")"); nullopt when the process is gone.
+std::optional<ProcessStatus> processStatus(const std::string& pid)
+{
+    const std::string stat = readFile("/proc/" + pid + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return std::nullopt;
+    std::istringstream rest(stat.substr(close + 1));
+    ProcessStatus status;
+    rest >> status.state >> status.parent;
+    return status;
+}
+
+// The arguments the process was started with, its program first; empty once it has ended.
+std::vector<std::string> commandLine(pid_t process)
+{
+    const std::string line = readFile("/proc/" + std::to_string(process) + "/cmdline");
+    std::vector<std::string> arguments;
+    for (size_t start = 0; start < line.size();) {
+        const size_t end = std::min(line.find('\0', start), line.size());
+        arguments.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return arguments;
+}
+
+} // namespace
+
+std::vector<pid_t> childProcesses(pid_t parent)
 {
     std::vector<pid_t> children;
-    const std::string self = std::to_string(getpid());
+    const std::string wanted = std::to_string(parent);
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        // /proc/PID/stat: "PID (name) state PPID ..."; the name may hold spaces and ")".
-        const std::string stat = readFile(entry.path() / "stat");
-        const size_t close = stat.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        std::istringstream rest(stat.substr(close + 1));
-        std::string state, parent;
-        rest >> state >> parent;
-        if (parent == self)
+        const std::optional<ProcessStatus> status = processStatus(name);
+        if (status && status->parent == wanted)
             children.push_back(pid_t(std::stoi(name)));
     }
     return children;
+}
+
+bool hasEnded(pid_t process)
+{
+    const std::optional<ProcessStatus> status = processStatus(std::to_string(process));
+    return !status || status->state == "Z";
+}
+
+bool toolRunsOn(pid_t job, const fs::path& file)
+{
+    for (const pid_t shell : childProcesses(job)) {
+        for (const pid_t tool : childProcesses(shell)) {
+            const std::vector<std::string> arguments = commandLine(tool);
+            if (std::find(arguments.begin(), arguments.end(), file.string()) != arguments.end())
+                return true;
+        }
+    }
+    return false;
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        sleepFor(10);
+    }
+    return true;
 }
 
 void sleepFor(int milliseconds)

@@ -15,7 +15,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace testing_support {
@@ -174,6 +176,15 @@ private:
     EnvironmentOverride m_path{"PATH"};
 };
 
+// How long, in milliseconds, a test waits before it checks that nothing came late: longer than
+// a tool that SlowTools("1") or a "sleep 1" holds back takes to run.
+inline constexpr int kOutlastsSlowTools = 1500;
+
+// Whether a tool that the shell of a combine job started is running on file (one of its
+// arguments is file's path); job is the process that runs the job, whose shell is its child.
+// Under SlowTools it is true from the moment the tool has started while it still waits.
+bool toolRunsOn(pid_t job, const std::filesystem::path& file);
+
 // While it lives, the shell runner's system calls are the real ones as change left them.
 class SystemCallsOverride
 {
@@ -187,8 +198,15 @@ private:
     SystemCalls m_previous;
 };
 
-// The processes whose parent is this process.
-std::vector<pid_t> childProcesses();
+// The processes whose parent is parent (by default this process).
+std::vector<pid_t> childProcesses(pid_t parent = getpid());
+// Whether the process has ended: it is a zombie not yet reaped, or gone.
+bool hasEnded(pid_t process);
+
+// Checks condition about every 10 ms until it holds or timeoutMs have passed, without running
+// an event loop; tells whether it held. The time allowed should be generous: it is spent only
+// when the test fails.
+[[nodiscard]] bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
 // Sleeps for the given number of milliseconds.
 void sleepFor(int milliseconds);
 
