@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -356,6 +357,36 @@ TEST_F(StartupTest, LaunchOutsideTheStoreNeitherCountsNorAsksForAReview)
     EXPECT_EQ(describeEntry(storedSettings(), "open_counter"), "integer 4");
     EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
 }
+
+// The real program, idle, asked to end by the session (SIGTERM, SIGHUP) or Ctrl+C: it writes
+// its settings and exits 0, as its close box would.
+struct EndingSignal
+{
+    const char* label;
+    int signal;
+};
+
+class ProgramEndingTest : public StartupTest, public ::testing::WithParamInterface<EndingSignal>
+{
+};
+
+TEST_P(ProgramEndingTest, TerminationSignalEndsTheProgramInGoodOrder)
+{
+    const auto program = startProgram();
+    // Up once its settings folder is there: it catches the signals from before it makes it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(settingsFolder()); }, 10000));
+    ::kill(pid_t(program->processId()), GetParam().signal);
+    ASSERT_TRUE(program->waitForFinished(10000)) << "the program did not end";
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_TRUE(fs::exists(settingsFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramEndingTest,
+                         ::testing::Values(EndingSignal{"SIGTERM", SIGTERM},
+                                           EndingSignal{"SIGINT", SIGINT},
+                                           EndingSignal{"SIGHUP", SIGHUP}),
+                         testing_support::LabelParamName());
 
 // --- One running copy.
 

@@ -1563,28 +1563,4 @@ TEST_F(RunningJobTest, EndingTheProgramEndsTheJob)
     EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
 }
 
-// The real program, idle, asked to end by the session (SIGTERM, SIGHUP) or Ctrl+C: it writes
-// its settings and exits 0, as its close box would.
-TEST(ProgramEnding, TerminationSignalEndsTheProgramInGoodOrder)
-{
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(signal);
-        TempDir home;
-        const fs::path settings = home / "data" / "Marrowind" / "settings.xml";
-        const testing_support::ProgramResult result = testing_support::runProgram(
-            "/usr/bin/env",
-            {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + (home / "data").string(),
-             MARROWIND_PROGRAM},
-            {}, {}, [&](pid_t pid) {
-                // Up once its settings folder is there.
-                for (int i = 0; i < 100 && !fs::exists(settings.parent_path()); ++i)
-                    testing_support::sleepFor(100);
-                testing_support::sleepFor(300);
-                kill(pid, signal);
-            });
-        EXPECT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_TRUE(fs::exists(settings));
-    }
-}
-
 } // namespace
