@@ -40,8 +40,6 @@ TEST(CombineCommandLine, ExitCodesAndOutput)
          ""},
         // Values joined with "=" too, and options after the folders.
         {{in, out, "--name=Joined", "--ext=.csv"}, 0, "2 files checked and combined.\n", ""},
-        {{"--help"}, 0, "", ""},
-        {{"-h"}, 0, "", ""},
         {{"--version"}, 0, std::string("marrowind-combine ") + MARROWIND_VERSION + "\n", ""},
         {{}, 2, "", "INPUT_DIR and OUTPUT_DIR are required"},
         {{in}, 2, "", "INPUT_DIR and OUTPUT_DIR are required"},
@@ -59,17 +57,8 @@ TEST(CombineCommandLine, ExitCodesAndOutput)
         const ProgramResult result = runProgram(MARROWIND_COMBINE_PROGRAM, c.arguments);
         const std::string shown = ::testing::PrintToString(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << shown << result.err;
-        const bool help = c.arguments == std::vector<std::string>{"--help"} ||
-                          c.arguments == std::vector<std::string>{"-h"};
-        if (help)
-            EXPECT_NE(result.out.find("usage: marrowind-combine"), std::string::npos) << shown;
-        else
-            EXPECT_EQ(result.out, c.out) << shown;
-        // Nothing on standard error where nothing went wrong; the problem where it did.
-        if (c.errPiece.empty())
-            EXPECT_EQ(result.err, "") << shown;
-        else
-            EXPECT_NE(result.err.find(c.errPiece), std::string::npos) << shown << result.err;
+        EXPECT_EQ(result.out, c.out) << shown;
+        EXPECT_TRUE(standardErrorFits(result, c.errPiece)) << shown;
         // A usage error is one line about the problem and one pointing to --help: never the
         // whole help.
         if (c.exitCode == 2) {
@@ -77,6 +66,12 @@ TEST(CombineCommandLine, ExitCodesAndOutput)
             EXPECT_TRUE(result.err.starts_with("marrowind-combine: ")) << shown << result.err;
             EXPECT_EQ(result.err.substr(lineEnd + 1), "Try '--help'.\n") << shown << result.err;
         }
+    }
+    for (const std::string help : {"--help", "-h"}) {
+        const ProgramResult result = runProgram(MARROWIND_COMBINE_PROGRAM, {help});
+        EXPECT_EQ(result.exitCode, 0) << help << result.err;
+        EXPECT_NE(result.out.find("usage: marrowind-combine"), std::string::npos) << help;
+        EXPECT_EQ(result.err, "") << help;
     }
     EXPECT_EQ(readFile(dir / "out" / "OutputFile.txt"), "h\n1\nh\n2\n");
     EXPECT_EQ(readFile(dir / "out" / "Both.csv"), "a.csv,h\na.csv,1\nb.csv,2\n");
@@ -124,7 +119,7 @@ TEST(CombineCommandLine, ListingFollowsTheUsersLocale)
         writeFile(dir / "in" / (std::string(stem) + ".txt"), std::string(stem) + " ");
     struct Case
     {
-        std::vector<std::string> environment;
+        std::vector<std::string> environment; // all of it: nothing is inherited
         std::string order;
     };
     const Case cases[] = {
@@ -136,12 +131,11 @@ TEST(CombineCommandLine, ListingFollowsTheUsersLocale)
         {{"LC_ALL=POSIX"}, "Apfel Ärger b file2 file10 Zebra "},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> arguments = {"-i"};
-        arguments.insert(arguments.end(), c.environment.begin(), c.environment.end());
-        arguments.insert(arguments.end(), {MARROWIND_COMBINE_PROGRAM, "--name", "listing",
-                                           (dir / "in").string(), dir.path().string()});
         fs::remove(dir / "listing.txt");
-        const ProgramResult result = runProgram("/usr/bin/env", arguments);
+        const ProgramResult result =
+            runProgram(MARROWIND_COMBINE_PROGRAM,
+                       {"--name", "listing", (dir / "in").string(), dir.path().string()}, {}, {},
+                       {}, c.environment);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(readFile(dir / "listing.txt"), c.order) << c.environment.front();
     }

@@ -83,11 +83,7 @@ TEST(XmldictCommandLine, ConvertsAndReportsFailures)
         const std::string shown = ::testing::PrintToString(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << shown << result.err;
         EXPECT_EQ(result.out, c.out) << shown;
-        // Nothing on standard error where nothing went wrong; the problem where it did.
-        if (c.errPiece.empty())
-            EXPECT_EQ(result.err, "") << shown;
-        else
-            EXPECT_NE(result.err.find(c.errPiece), std::string::npos) << shown << result.err;
+        EXPECT_TRUE(standardErrorFits(result, c.errPiece)) << shown;
         // Bad usage: one line about the problem and one pointing to --help, never the help.
         if (c.exitCode == 2) {
             EXPECT_EQ(result.err, "marrowind-xmldict: " + c.errPiece + "\nTry '--help'.\n")

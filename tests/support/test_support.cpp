@@ -194,7 +194,8 @@ void EnvironmentOverride::set(const std::string& value)
 
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const fs::path& workingDirectory, const fs::path& input,
-                         const std::function<void(pid_t)>& whileRunning)
+                         const std::function<void(pid_t)>& whileRunning,
+                         const std::optional<std::vector<std::string>>& environment)
 {
     TempDir capture;
     const fs::path outPath = capture / "out";
@@ -206,6 +207,11 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables = environment.value_or(std::vector<std::string>());
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -218,7 +224,8 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     if (!workingDirectory.empty())
         fs::current_path(workingDirectory);
     pid_t pid = -1;
-    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(),
+                                  environment ? envp.data() : environ);
     if (!workingDirectory.empty())
         fs::current_path(previous);
     posix_spawn_file_actions_destroy(&actions);
@@ -235,6 +242,16 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     result.out = readFile(outPath);
     result.err = readFile(errPath);
     return result;
+}
+
+::testing::AssertionResult standardErrorFits(const ProgramResult& result, const std::string& piece)
+{
+    if (piece.empty() ? result.err.empty() : result.err.find(piece) != std::string::npos)
+        return ::testing::AssertionSuccess();
+    if (piece.empty())
+        return ::testing::AssertionFailure() << "standard error is not empty: " << result.err;
+    return ::testing::AssertionFailure()
+           << "standard error does not hold \"" << piece << "\": " << result.err;
 }
 
 SlowTools::SlowTools(const std::string& seconds)

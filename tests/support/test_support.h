@@ -13,7 +13,9 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <thread>
@@ -155,11 +157,18 @@ struct ProgramResult
 
 // Runs program with arguments and collects its output and exit code. Standard input is the
 // file input, or empty when none is given. whileRunning, when given, is called with the
-// program's pid once it has started, before waiting for it to end.
+// program's pid once it has started, before waiting for it to end. environment, when given,
+// is all the program's environment ("NAME=value" each, as env -i gives it); otherwise it has
+// this process's.
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& workingDirectory = {},
                          const std::filesystem::path& input = {},
-                         const std::function<void(pid_t)>& whileRunning = {});
+                         const std::function<void(pid_t)>& whileRunning = {},
+                         const std::optional<std::vector<std::string>>& environment = {});
+
+// Whether the standard error of a run is what a test expects: empty when piece is empty, as
+// where nothing went wrong; holding piece when it is not, as where the problem is told.
+::testing::AssertionResult standardErrorFits(const ProgramResult& result, const std::string& piece);
 
 // While it lives, the cat and tail found first on PATH are the real ones started late: each
 // first sleeps for the given time, so that a job's command is still running when a test acts.
