@@ -161,10 +161,10 @@ TEST_F(XmlPreferencesTest, FirstLaunchCreatesFolderAndStartsEmptyWithoutFile)
     const FolderItem fallback(makeFolder("fallback"));
     EXPECT_EQ(describe(XMLPreferences::GetPrefFolderItem("outputFolder", fallback)),
               describe(fallback));
-    EXPECT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+    EXPECT_EQ(m_box.messages, QStringList());
 
     XMLPreferences::WritePrefFile();
-    EXPECT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+    EXPECT_EQ(m_box.messages, QStringList());
     ASSERT_TRUE(fs::is_regular_file(settingsFile()));
     auto reread = std::make_shared<Dictionary>();
     EXPECT_TRUE(XMLDictionary::LoadXML(reread, FolderItem(settingsFile())));
@@ -182,7 +182,7 @@ TEST_F(XmlPreferencesTest, SettingsFileIsAnXmldictDocumentOfTheStore)
     XMLPreferences::SetPrefDate("when", utc(2024, 5, 1, 10, 0, 0));
     XMLPreferences::SetPrefFolderItem("sourceFolder", source);
     XMLPreferences::WritePrefFile();
-    ASSERT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+    ASSERT_EQ(m_box.messages, QStringList());
 
     const std::string text = readFile(settingsFile());
     EXPECT_NE(text.find("<!DOCTYPE xmldict PUBLIC \"-//Orrendel//DTD XMLDICT 1.1//EN\""),
@@ -256,7 +256,7 @@ TEST_F(XmlPreferencesTest, EveryKindSurvivesARestart)
         EXPECT_EQ(describe(XMLPreferences::GetPrefFolderItem(key, FolderItem())), describe(value))
             << key.toStdString();
     }
-    EXPECT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+    EXPECT_EQ(m_box.messages, QStringList());
 }
 
 TEST_F(XmlPreferencesTest, ValueSetButNotWrittenIsGoneAfterTheNextStart)
@@ -271,7 +271,7 @@ TEST_F(XmlPreferencesTest, ValueSetButNotWrittenIsGoneAfterTheNextStart)
     XMLPreferences::InitPrefFile();
     EXPECT_EQ(XMLPreferences::GetPrefString("targetFilename", ""), "saved");
     EXPECT_EQ(XMLPreferences::GetPrefInteger("open_counter", 0), 0);
-    EXPECT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+    EXPECT_EQ(m_box.messages, QStringList());
 }
 
 TEST_F(XmlPreferencesTest, KeysIgnoreLetterCase)
@@ -283,7 +283,7 @@ TEST_F(XmlPreferencesTest, KeysIgnoreLetterCase)
     XMLPreferences::WritePrefFile();
     restart();
     EXPECT_EQ(XMLPreferences::GetPrefString("targetfilename", ""), "second");
-    EXPECT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+    EXPECT_EQ(m_box.messages, QStringList());
 }
 
 TEST_F(XmlPreferencesTest, FolderDeletedBetweenRunsReadsAsNilAndCanBeChosenAgain)
@@ -297,7 +297,7 @@ TEST_F(XmlPreferencesTest, FolderDeletedBetweenRunsReadsAsNilAndCanBeChosenAgain
     fs::remove_all(vanishing);
 
     restart();
-    EXPECT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+    EXPECT_EQ(m_box.messages, QStringList());
     EXPECT_EQ(storedUnder("sourceFolder"), "nil");
     EXPECT_TRUE(XMLPreferences::GetPrefFolderItem("sourceFolder", FolderItem()).isNil());
     EXPECT_EQ(m_box.messages, QStringList{kFolderTypeMessage});
@@ -308,7 +308,7 @@ TEST_F(XmlPreferencesTest, FolderDeletedBetweenRunsReadsAsNilAndCanBeChosenAgain
     // The user picks a new input folder: the key that holds nil takes it.
     const FolderItem chosen(makeFolder("chosen"));
     XMLPreferences::SetPrefFolderItem("sourceFolder", chosen);
-    EXPECT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+    EXPECT_EQ(m_box.messages, QStringList());
     EXPECT_EQ(describe(XMLPreferences::GetPrefFolderItem("sourceFolder", FolderItem())),
               describe(chosen));
     XMLPreferences::WritePrefFile();
@@ -316,7 +316,7 @@ TEST_F(XmlPreferencesTest, FolderDeletedBetweenRunsReadsAsNilAndCanBeChosenAgain
     restart();
     EXPECT_EQ(describe(XMLPreferences::GetPrefFolderItem("sourceFolder", FolderItem())),
               describe(chosen));
-    EXPECT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+    EXPECT_EQ(m_box.messages, QStringList());
 }
 
 // --- Before InitPrefFile.
@@ -414,7 +414,7 @@ TEST_F(XmlPreferencesTest, UnreadableSettingsFileIsReportedAndReplacedByTheNextW
         EXPECT_EQ(XMLPreferences::GetPrefInteger("open_counter", 0), 0);
         XMLPreferences::SetPrefString("targetFilename", "Fresh");
         XMLPreferences::WritePrefFile();
-        EXPECT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+        EXPECT_EQ(m_box.messages, QStringList());
 
         auto reread = std::make_shared<Dictionary>();
         EXPECT_TRUE(XMLDictionary::LoadXML(reread, FolderItem(settingsFile())));
@@ -487,7 +487,7 @@ TEST_F(XmlPreferencesTest, InterruptedSavesAreRemovedWhenOlderThanTheGivenMoment
     for (const Case& c : cases)
         EXPECT_EQ(fs::exists(settingsFolder() / c.name), !c.removed) << c.name;
     EXPECT_TRUE(fs::is_symlink(settingsFolder() / "settings.xml.Lk1234"));
-    EXPECT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+    EXPECT_EQ(m_box.messages, QStringList());
 }
 
 // --- Hand-edited values and kinds that do not match.
@@ -496,7 +496,7 @@ TEST_F(XmlPreferencesTest, LaunchCounterHoldingTextNeverAdvances)
 {
     writeSettings(xmldictDocument("\t<key>open_counter</key>\n\t<string>five</string>\n"));
     XMLPreferences::InitPrefFile();
-    ASSERT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+    ASSERT_EQ(m_box.messages, QStringList());
 
     EXPECT_EQ(XMLPreferences::GetPrefInteger("open_counter", 0), 0);
     ASSERT_EQ(m_box.messages, QStringList{typeMessage("open_counter")});
@@ -538,7 +538,7 @@ protected:
         XMLPreferences::SetPrefFolderItem("folder", m_folder);
         ASSERT_EQ(storedUnder("nothing"), "nil");
         ASSERT_EQ(storedUnder("ratio"), "real 2.5");
-        ASSERT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+        ASSERT_EQ(m_box.messages, QStringList());
     }
 
     // What the getter of kind answers for key; every default differs from the stored values.
@@ -719,7 +719,7 @@ TEST_F(XmlPreferencesKindsTest, SetterStoresOnlyOverTheSameKind)
         const std::string value = set(c.setter, c.key);
         if (c.stored) {
             EXPECT_EQ(storedUnder(c.key), value);
-            EXPECT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+            EXPECT_EQ(m_box.messages, QStringList());
         } else {
             EXPECT_EQ(storedUnder(c.key), before);
             EXPECT_EQ(m_box.messages, QStringList{typeMessage(c.key)});
@@ -739,7 +739,7 @@ TEST_F(XmlPreferencesTest, FailedWriteKeepsTheStoreAndTheNextWriteSucceeds)
     XMLPreferences::SetPrefDate("when", utc(2024, 5, 1, 10, 0, 0));
     XMLPreferences::SetPrefFolderItem("sourceFolder", source);
     XMLPreferences::WritePrefFile();
-    ASSERT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+    ASSERT_EQ(m_box.messages, QStringList());
 
     // The settings folder is replaced by a plain file while the program runs.
     fs::remove_all(settingsFolder());
@@ -758,18 +758,18 @@ TEST_F(XmlPreferencesTest, FailedWriteKeepsTheStoreAndTheNextWriteSucceeds)
               "date 2024-05-01T10:00:00Z");
     EXPECT_EQ(describe(XMLPreferences::GetPrefFolderItem("sourceFolder", FolderItem())),
               describe(source));
-    EXPECT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+    EXPECT_EQ(m_box.messages, QStringList());
 
     fs::remove(settingsFolder());
     fs::create_directory(settingsFolder());
     XMLPreferences::WritePrefFile();
-    EXPECT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+    EXPECT_EQ(m_box.messages, QStringList());
     restart();
     EXPECT_EQ(XMLPreferences::GetPrefString("targetFilename", ""), "second");
     EXPECT_EQ(XMLPreferences::GetPrefInteger("open_counter", 0), 2);
     EXPECT_EQ(describe(XMLPreferences::GetPrefFolderItem("sourceFolder", FolderItem())),
               describe(source));
-    EXPECT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+    EXPECT_EQ(m_box.messages, QStringList());
 }
 
 // Limits the size of files this process may write while it lives (a full disk, in effect);
@@ -825,7 +825,7 @@ TEST_F(XmlPreferencesTest, WriteFailingHalfwayLeavesThePreviousFileWhole)
     XMLPreferences::WritePrefFile();
     restart();
     EXPECT_EQ(XMLPreferences::GetPrefString("targetFilename", ""), "next");
-    EXPECT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+    EXPECT_EQ(m_box.messages, QStringList());
 }
 
 // --- The identity module.
@@ -868,7 +868,7 @@ TEST_F(TarnwickTest, SavePrefsWritesTheSettingsFile)
     XMLPreferences::SetPrefString("targetFilename", "saved through save_prefs");
     ASSERT_FALSE(fs::exists(settingsFile()));
     tarnwick::save_prefs();
-    EXPECT_TRUE(m_box.messages.isEmpty()) << m_box.messages.join("|").toStdString();
+    EXPECT_EQ(m_box.messages, QStringList());
 
     restart();
     EXPECT_EQ(XMLPreferences::GetPrefString("targetFilename", ""), "saved through save_prefs");

@@ -9,6 +9,7 @@
 #include "tests/support/identity_keeper.h"
 #include "tests/support/labelled_rows.h"
 #include "tests/support/preferences_sandbox.h"
+#include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 #include "tests/support/windows.h"
 #include "ui/help_about.h"
@@ -294,7 +295,7 @@ TEST_P(ThemeContrastTest, EveryTextIsReadable)
         SCOPED_TRACE("review prompt");
         expectReadable(ReviewUs::instance(), kReviewColours);
     }
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ThemeContrastTest,

@@ -365,7 +365,7 @@ protected:
         XMLPreferences::WritePrefFile();
         resetPreferences();
         ASSERT_TRUE(fs::exists(settingsFile()));
-        ASSERT_TRUE(box.messages.isEmpty()) << box.messages.join('|').toStdString();
+        ASSERT_EQ(box.messages, QStringList());
     }
 
     // What the settings file holds under key: "no file", "unreadable", or as describeEntry
@@ -412,7 +412,7 @@ TEST_F(LaunchCountTest, OnlyTheFifthLaunchOfTheStoreEditionAsksForAReview)
             EXPECT_TRUE(shown.empty());
             EXPECT_FALSE(reviewLabelShown());
         }
-        EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join('|').toStdString();
+        EXPECT_EQ(box.messages, QStringList());
     }
     EXPECT_TRUE(links.urls.isEmpty());
 }
@@ -438,7 +438,7 @@ TEST_F(LaunchCountTest, CountFromAnEarlierRunIsCarriedOnAndOtherSettingsKept)
         EXPECT_TRUE(shownTopLevelWindows<ReviewUs>().empty());
         EXPECT_FALSE(reviewLabelShown());
     }
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join('|').toStdString();
+    EXPECT_EQ(box.messages, QStringList());
 }
 
 struct ForeignCounter
@@ -467,7 +467,7 @@ TEST_P(LaunchCountForeignTest, CounterOfAnotherKindIsReportedAndNeverAdvances)
             // Reported when read and again when stored; the value stays as it was.
             EXPECT_EQ(box.messages, QStringList(2, typeMessage("open_counter")));
         } else {
-            EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join('|').toStdString();
+            EXPECT_EQ(box.messages, QStringList());
             EXPECT_EQ(readFile(settingsFile()), before) << "the file is not written";
         }
         EXPECT_EQ(storedInFile("open_counter"), counter.inFile);
@@ -497,7 +497,7 @@ TEST_F(LaunchCountTest, WithoutOpenedPreferences)
         EXPECT_EQ(box.messages, QStringList(3, kNotInitializedMessage));
     } else {
         // Outside the store no preference is asked for at all.
-        EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join('|').toStdString();
+        EXPECT_EQ(box.messages, QStringList());
     }
     EXPECT_FALSE(fs::exists(settingsFile()));
     EXPECT_TRUE(shownTopLevelWindows<ReviewUs>().empty());

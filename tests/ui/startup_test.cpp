@@ -168,7 +168,7 @@ TEST_F(StartupTest, FirstLaunchOpensTheWindowWithSettingsNamedAfterTheProgram)
     EXPECT_FALSE(window->BevelButton1()->isEnabled());
     EXPECT_FALSE(window->PushButton3()->isEnabled());
     EXPECT_TRUE(window->steptext()->text().isEmpty());
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
     EXPECT_TRUE(otherVisibleWindows().isEmpty()) << otherVisibleWindows().join(", ").toStdString();
 
     window->close();
@@ -222,7 +222,7 @@ TEST_F(StartupTest, FileMenuIsHiddenWhileAboutAndQuitStayReachable)
     EXPECT_EQ(quit.count(), 1);
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(fs::exists(settingsFile()));
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
 }
 
 TEST_F(StartupTest, StoredSessionIsReloadedAndCombined)
@@ -240,7 +240,7 @@ TEST_F(StartupTest, StoredSessionIsReloadedAndCombined)
     // The window opens only after the preferences are ready, so it sees the stored session.
     Window1* window = launch();
     ASSERT_TRUE(window->isVisible());
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
     ASSERT_TRUE(window->BevelButton1()->isEnabled());
     EXPECT_TRUE(window->steptext()->text().isEmpty()) << "nothing is applied before reload";
     EXPECT_EQ(window->TextField1()->text(), QStringLiteral("OutputFile"));
@@ -257,7 +257,7 @@ TEST_F(StartupTest, StoredSessionIsReloadedAndCombined)
     EXPECT_EQ(readFile(output / "Report.txt"), "one\ntwo\n");
     EXPECT_EQ(window->steptext111()->text(), QStringLiteral("We're done. Report created."));
     EXPECT_EQ(window->mode_status()->text(), QStringLiteral("2 files checked and combined."));
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
 
     const auto written = storedSettings();
     EXPECT_EQ(describeEntry(written, "sourceFolder"), "folder " + input.string());
@@ -295,7 +295,7 @@ TEST_F(StartupTest, FoldersChosenBeforeClosingAreKeptForTheNextLaunch)
     ASSERT_EQ(folders.shown.size(), 2u);
     EXPECT_EQ(folders.shown[0].initialDirectory, input.string());
     EXPECT_EQ(folders.shown[1].initialDirectory, output.string());
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
 }
 
 // The two ways a run ends: the window's close box, and Quit (which closes the window).
@@ -334,7 +334,7 @@ TEST_P(EndOfRunTest, EventLoopEndsWithExitCodeZeroAndTheSettingsWritten)
     EXPECT_TRUE(writtenOnClose) << "the window writes the settings as it closes";
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(describeEntry(storedSettings(), "targetFilename"), "string AfterClose");
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -355,7 +355,7 @@ TEST_F(StartupTest, LaunchOutsideTheStoreNeitherCountsNorAsksForAReview)
     EXPECT_TRUE(otherVisibleWindows().isEmpty()) << otherVisibleWindows().join(", ").toStdString();
     window->close();
     EXPECT_EQ(describeEntry(storedSettings(), "open_counter"), "integer 4");
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
 }
 
 // The real program, idle, asked to end by the session (SIGTERM, SIGHUP) or Ctrl+C: it writes
@@ -422,7 +422,7 @@ TEST_F(StartupTest, SecondStartHandsOverToTheRunningCopy)
     EXPECT_EQ(received.mid(1), (QStringList{QStringLiteral("--some"), QStringLiteral("argument")}));
     EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window was not brought to the front";
     EXPECT_EQ(readFile(settingsFile()), settingsBefore);
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
     RunningCopy::setHandOverHandler(bringToFront);
 }
 

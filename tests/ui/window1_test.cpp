@@ -496,7 +496,7 @@ TEST_F(MainWindowTest, ReturnAndEscapePressNoButton)
     EXPECT_EQ(chooser.shown.size(), dialogsBefore);
     EXPECT_TRUE(window->steptext111()->text().isEmpty());
     EXPECT_FALSE(fs::exists(folders / "OutputFile.txt"));
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -801,7 +801,7 @@ TEST_P(FolderDropTest, DroppedFolderIsChosenAsInItsDialog)
     EXPECT_EQ(describeEntry(XMLPreferences::prefs, input ? "sourceFolder" : "outputFolder"),
               folderText(dropped));
     EXPECT_TRUE(window->PushButton3()->isEnabled());
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, FolderDropTest, ::testing::ValuesIn(kFolderDrops),
@@ -861,7 +861,7 @@ TEST_F(MainWindowTest, DropsOtherThanOneFolderAreRefused)
     EXPECT_TRUE(linked.dropped);
     EXPECT_EQ(linked.action, Qt::LinkAction);
     EXPECT_EQ(window->steptext()->text(), QStringLiteral("The input folder is *link to Good*."));
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
 }
 
 // Text dragged onto the name field is the field's own business.
@@ -893,7 +893,7 @@ TEST_F(MainWindowTest, FirstLaunchOffersNoReloadAndNoCombine)
     EXPECT_TRUE(window->sourceFolder.isNil());
     EXPECT_TRUE(window->outputFolder.isNil());
     EXPECT_TRUE(window->targetFilename.isEmpty());
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
 }
 
 // The stored settings of the last run decide, when the window opens, whether "Reload Last
@@ -929,7 +929,7 @@ TEST_P(ReloadOfferTest, ReloadIsEnabledOnlyForACompleteSession)
     EXPECT_TRUE(window->steptext1()->text().isEmpty());
     EXPECT_EQ(window->TextField1()->text(), QStringLiteral("OutputFile"));
     EXPECT_FALSE(window->PushButton3()->isEnabled());
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1042,7 +1042,7 @@ TEST_P(FolderStepTest, ChoosingCancellingAndChoosingAgain)
     EXPECT_EQ(chooser.shown[1].initialDirectory, "") << "nothing stored yet";
     EXPECT_EQ(chooser.shown[2].initialDirectory, chosen.string());
     EXPECT_EQ(chooser.shown[3].initialDirectory, chosen.string());
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FolderStepTest, ::testing::Values(kInputStep, kOutputStep),
@@ -1074,7 +1074,7 @@ TEST_F(MainWindowTest, ReloadRestoresTheLastSessionOnce)
     QTest::mouseClick(window->PushButton1(), Qt::LeftButton);
     window->PushButton3_Action();
     EXPECT_FALSE(window->BevelButton1()->isVisible());
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
 }
 
 // Leaving the name field takes the name, shows it and writes the settings at once.
@@ -1112,7 +1112,7 @@ TEST_P(NameFieldTest, LeavingTheFieldTakesAndStoresTheName)
     EXPECT_EQ(window->steptext11()->text(), QString::fromUtf8(leaving.line));
     EXPECT_EQ(describeEntry(storedSettings(), "targetFilename"),
               std::string("string ") + leaving.typed);
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1204,7 +1204,7 @@ TEST_P(CombineTest, CombineReportsTheJobInTheWindow)
     window->add_filename()->setChecked(job.addFilename);
 
     QTest::mouseClick(window->PushButton3(), Qt::LeftButton);
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
     EXPECT_EQ(window->steptext11()->text(), QStringLiteral("Output file is *") +
                                                 QString::fromUtf8(job.name) +
                                                 QStringLiteral("*. "));
@@ -1317,7 +1317,7 @@ TEST_F(MainWindowTest, PressDuringTheJobStartsNoSecondJob)
     postClick(window->PushButton3());
     QCoreApplication::processEvents();
     EXPECT_EQ(readFile(output / "Once.txt"), "one\ntwo\nthree\none\ntwo\nthree\n");
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
 }
 
 // --- While a job runs
@@ -1400,7 +1400,7 @@ TEST_F(RunningJobTest, WindowHoldsStillAndTheJobKeepsItsFolders)
     // Afterwards each control is as it was (Combine Files follows the folders).
     window->skip_header()->setChecked(false);
     EXPECT_EQ(jobControlStates(window), before);
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
 }
 
 // During a job the Edit items stay disabled and dropped folders are refused; afterwards the
@@ -1490,7 +1490,7 @@ TEST_F(RunningJobTest, ProgressWindowCancelsAndTheOutputIsAsItWas)
         EXPECT_TRUE(childProcesses().empty());
         EXPECT_TRUE(window->PushButton3()->isEnabled());
     }
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
 }
 
 // Calls onHide when the window it watches is hidden.
@@ -1560,7 +1560,7 @@ TEST_F(RunningJobTest, EndingTheProgramEndsTheJob)
         EXPECT_EQ(describeEntry(storedSettings(), "targetFilename"), "string Joined");
         EXPECT_TRUE(childProcesses().empty());
     }
-    EXPECT_TRUE(box.messages.isEmpty()) << box.messages.join(" | ").toStdString();
+    EXPECT_EQ(box.messages, QStringList());
 }
 
 } // namespace
