@@ -66,7 +66,7 @@ using testing_support::describeEntry;
 
 std::string describe(const FolderItem& item)
 {
-    return item.isNil() ? "nil" : "folder " + item.path().string();
+    return item.isNil() ? "nil" : testing_support::folderText(item.path());
 }
 
 std::string describe(const std::optional<Date>& date)

@@ -122,11 +122,16 @@ std::string describe(const Variant& value)
         return value.toBoolean() ? "true" : "false";
     case Variant::TypeObject:
         if (const auto item = value.objectAs<FolderItem>())
-            return "folder " + item->path().string();
+            return folderText(item->path());
         return "object";
     default:
         return "other";
     }
+}
+
+std::string folderText(const fs::path& folder)
+{
+    return "folder " + folder.string();
 }
 
 std::string describeEntry(const std::shared_ptr<Dictionary>& settings, const QString& key)

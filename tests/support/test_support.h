@@ -72,6 +72,8 @@ std::string readFile(const std::filesystem::path& path);
 // A value as comparable text: "nil", "string Report", "integer 7", "real 2.5", "true", "false",
 // "date 2020-02-29T12:00:00Z", "folder /path", "object" or "other".
 std::string describe(const Variant& value);
+// A folder as describe shows it: "folder /path".
+std::string folderText(const std::filesystem::path& folder);
 // What the dictionary holds under key, described as above; "absent" when the dictionary is
 // missing or has no such key.
 std::string describeEntry(const std::shared_ptr<Dictionary>& settings, const QString& key);

@@ -45,6 +45,7 @@
 namespace fs = std::filesystem;
 using testing_support::describeEntry;
 using testing_support::FifoUnblocker;
+using testing_support::folderText;
 using testing_support::makeFifo;
 using testing_support::MsgBoxRecorder;
 using testing_support::readFile;
@@ -120,7 +121,7 @@ protected:
     // A settings file as an earlier run would have left it.
     void seedSettings(const std::shared_ptr<Dictionary>& settings) const
     {
-        fs::create_directories(settingsFile().parent_path());
+        fs::create_directories(settingsFolder());
         ASSERT_TRUE(XMLDictionary::SaveXML(settings, FolderItem(settingsFile()), false));
     }
 
@@ -149,7 +150,7 @@ QStringList otherVisibleWindows()
 
 TEST_F(StartupTest, FirstLaunchOpensTheWindowWithSettingsNamedAfterTheProgram)
 {
-    ASSERT_FALSE(fs::exists(dataHome() / "Marrowind"));
+    ASSERT_FALSE(fs::exists(settingsFolder()));
     Window1* window = launch();
 
     EXPECT_EQ(tarnwick::appname, QStringLiteral("Marrowind"));
@@ -157,8 +158,9 @@ TEST_F(StartupTest, FirstLaunchOpensTheWindowWithSettingsNamedAfterTheProgram)
     EXPECT_EQ(tarnwick::build_mode, QStringLiteral("production"));
     EXPECT_EQ(tarnwick::edition_id, testing_support::editionId());
 
-    // The identity comes before the preferences: the folder bears the program's name.
-    EXPECT_TRUE(fs::is_directory(dataHome() / "Marrowind"));
+    // The identity comes before the preferences: the settings folder bears the program's name
+    // (<data home>/Marrowind).
+    EXPECT_TRUE(fs::is_directory(settingsFolder()));
     // The file is made by the first write; the store edition writes at start-up, counting the
     // launch.
     EXPECT_EQ(fs::exists(settingsFile()), tarnwick::store_edition);
@@ -260,8 +262,8 @@ TEST_F(StartupTest, StoredSessionIsReloadedAndCombined)
     EXPECT_EQ(box.messages, QStringList());
 
     const auto written = storedSettings();
-    EXPECT_EQ(describeEntry(written, "sourceFolder"), "folder " + input.string());
-    EXPECT_EQ(describeEntry(written, "outputFolder"), "folder " + output.string());
+    EXPECT_EQ(describeEntry(written, "sourceFolder"), folderText(input));
+    EXPECT_EQ(describeEntry(written, "outputFolder"), folderText(output));
     EXPECT_EQ(describeEntry(written, "targetFilename"), "string Report");
 }
 
@@ -280,8 +282,8 @@ TEST_F(StartupTest, FoldersChosenBeforeClosingAreKeptForTheNextLaunch)
 
     window->close();
     const auto written = storedSettings();
-    EXPECT_EQ(describeEntry(written, "sourceFolder"), "folder " + input.string());
-    EXPECT_EQ(describeEntry(written, "outputFolder"), "folder " + output.string());
+    EXPECT_EQ(describeEntry(written, "sourceFolder"), folderText(input));
+    EXPECT_EQ(describeEntry(written, "outputFolder"), folderText(output));
     EXPECT_EQ(describeEntry(written, "targetFilename"), "absent");
 
     // The next launch: no name was ever stored, so there is no session to reload, but each
@@ -465,9 +467,9 @@ TEST_F(StartupTest, TwoStartsAtOnceLeaveOneRunningCopy)
 // the next running copy removes them before it reads the settings; other files stay.
 TEST_F(StartupTest, RunningCopyRemovesWhatInterruptedSavesLeft)
 {
-    fs::create_directories(settingsFile().parent_path());
-    const fs::path leftOver = settingsFile().parent_path() / "settings.xml.k3Q9zT";
-    const fs::path backup = settingsFile().parent_path() / "settings.xml.bak";
+    fs::create_directories(settingsFolder());
+    const fs::path leftOver = settingsFolder() / "settings.xml.k3Q9zT";
+    const fs::path backup = settingsFolder() / "settings.xml.bak";
     writeFile(leftOver, "<?xml version=\"1.0\"");
     writeFile(backup, "kept");
     for (const fs::path& file : {leftOver, backup})
@@ -482,7 +484,7 @@ TEST_F(StartupTest, RunningCopyRemovesWhatInterruptedSavesLeft)
 // instead of waiting for a writer that never comes.
 TEST_F(StartupTest, FifoAtTheSettingsPathDoesNotStopTheStart)
 {
-    fs::create_directories(settingsFile().parent_path());
+    fs::create_directories(settingsFolder());
     makeFifo(settingsFile());
     FifoUnblocker unblocker(settingsFile());
 

@@ -50,6 +50,7 @@ namespace fs = std::filesystem;
 using testing_support::childProcesses;
 using testing_support::describeEntry;
 using testing_support::discardWindows;
+using testing_support::folderText;
 using testing_support::MsgBoxRecorder;
 using testing_support::readFile;
 using testing_support::ScriptedChooser;
@@ -63,11 +64,6 @@ namespace {
 using testing_support::PrintTo; // the rows below print as their label
 
 const QString kFoldersMissing = QStringLiteral("You must select input and output folders first!");
-
-std::string folderText(const fs::path& folder)
-{
-    return "folder " + folder.string();
-}
 
 // A fresh main window on a first launch: the identity stored, the preferences opened from an
 // empty application-data folder, no dialog or message box able to block.
