@@ -406,9 +406,7 @@ TEST_F(CombineJobTest, MonitorSeesEveryFileOnce)
     writeFile(in / "b.png", "b\n");
     writeFile(in / "c.txt", "c\n");
     TestMonitor monitor;
-    EXPECT_EQ(
-        combineFiles(FolderItem(in), FolderItem(out), "OutputFile", ".txt", false, false, &monitor),
-        2);
+    EXPECT_EQ(combine("OutputFile", ".txt", false, false, &monitor), 2);
     EXPECT_EQ(monitor.started, (std::vector<std::string>{"1/2 a.txt", "2/2 c.txt"}));
     EXPECT_TRUE(monitor.failed.empty());
     EXPECT_EQ(monitor.ended, 1);
@@ -577,7 +575,8 @@ TEST_F(CombineJobTest, OutputThatIsNotARegularFileIsRefusedUnopened)
     for (const Case& c : cases) {
         fs::remove(output);
         c.make();
-        // A reader waiting on the pipe would see the end of its data if the job opened it.
+        // Held open for reading so that a job that opened the pipe for writing would go on
+        // instead of waiting for a reader, and be caught by the checks below.
         const int reader = open(output.c_str(), O_RDONLY | O_NONBLOCK);
         messages.messages.clear();
         const int result = combine();
@@ -617,9 +616,7 @@ TEST_F(CombineJobTest, KilledShellLeavesNothingWritingBehind)
                 kill(child, SIGKILL); // the job's shell, our only child
         });
     };
-    EXPECT_EQ(
-        combineFiles(FolderItem(in), FolderItem(out), "OutputFile", ".txt", false, false, &monitor),
-        -1);
+    EXPECT_EQ(combine("OutputFile", ".txt", false, false, &monitor), -1);
     killer.join();
     EXPECT_EQ(messages.messages,
               QStringList{"File Access Error. Contact us. the errors are output: 137"});
