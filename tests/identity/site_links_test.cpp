@@ -12,8 +12,6 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 using testing_support::ShowURLRecorder;
 
 namespace {

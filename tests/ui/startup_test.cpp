@@ -34,11 +34,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
