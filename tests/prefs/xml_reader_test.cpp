@@ -246,15 +246,8 @@ QByteArray wide(const QString& text, int width, bool bigEndian, bool withBom)
     return bytes;
 }
 
-QString u(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-std::optional<QString> refused()
-{
-    return std::nullopt;
-}
+// What a table below expects where the reader refuses the document: no value at all.
+const std::optional<QString> kRefused;
 
 TEST(XmlReaderStrict, WhatIsNotWellFormedIsRefusedAndEncodingsAreHonoured)
 {
@@ -268,7 +261,7 @@ TEST(XmlReaderStrict, WhatIsNotWellFormedIsRefusedAndEncodingsAreHonoured)
     QByteArray deepPlist = "<plist version=\"1.0\"><dict><key>v</key>";
     for (int i = 0; i < 100000; ++i)
         deepPlist += "<array>";
-    const QString cafe = u("caf\u00e9 \u20ac \u65e5\u672c");
+    const QString cafe = q("caf\u00e9 \u20ac \u65e5\u672c");
     const QByteArray cafeDocument =
         "<xmldict><key>v</key><string>" + cafe.toUtf8() + "</string></xmldict>";
     const QByteArray utf16Declared = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
@@ -286,81 +279,80 @@ TEST(XmlReaderStrict, WhatIsNotWellFormedIsRefusedAndEncodingsAreHonoured)
     };
     const Case cases[] = {
         // Read as before.
-        {"plain UTF-8", stringDocument("caf\xc3\xa9"), u("café")},
-        {"CDATA section", stringDocument("<![CDATA[a<b]]>"), u("<![CDATA[a<b]]>")},
+        {"plain UTF-8", stringDocument("caf\xc3\xa9"), q("café")},
+        {"CDATA section", stringDocument("<![CDATA[a<b]]>"), q("<![CDATA[a<b]]>")},
         {"comments and instructions before the root",
          "<?xml version=\"1.0\"?><!-- c --><?pi x?>\n" + externalDoctype + stringDocument("x"),
-         u("x")},
+         q("x")},
         {"references to control characters, as the writer writes them",
          stringDocument("a&#1;b&#x1F;c&#01;&#0009;"),
-         u("a\x01"
+         q("a\x01"
            "b\x1f"
            "c\x01\t")},
-        {"DEL and C1 characters as they are", stringDocument("\x7f\xc2\x85"), u("\x7f\xc2\x85")},
+        {"DEL and C1 characters as they are", stringDocument("\x7f\xc2\x85"), q("\x7f\xc2\x85")},
         {"version 1.0 declared standalone",
          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>" + stringDocument("x"),
-         u("x")},
+         q("x")},
 
         // Not well-formed.
-        {"a second root", stringDocument("x") + "<xmldict/>", refused()},
-        {"text after the root", stringDocument("x") + "junk", refused()},
-        {"NUL and junk after the root", stringDocument("x") + QByteArray("\0junk", 5), refused()},
-        {"a bare ampersand", stringDocument("a & b"), refused()},
-        {"an undefined entity", stringDocument("&foo;"), refused()},
+        {"a second root", stringDocument("x") + "<xmldict/>", kRefused},
+        {"text after the root", stringDocument("x") + "junk", kRefused},
+        {"NUL and junk after the root", stringDocument("x") + QByteArray("\0junk", 5), kRefused},
+        {"a bare ampersand", stringDocument("a & b"), kRefused},
+        {"an undefined entity", stringDocument("&foo;"), kRefused},
         {"an undefined entity beside an external DTD", externalDoctype + stringDocument("&foo;"),
-         refused()},
+         kRefused},
         {"a raw control character",
          stringDocument("a\x01"
                         "b"),
-         refused()},
-        {"a raw NUL", stringDocument(QByteArray("a\0b", 3)), refused()},
-        {"&#0;", stringDocument("a&#0;b"), refused()},
-        {"a reference to a surrogate", stringDocument("&#xD800;"), refused()},
-        {"a reference beyond U+10FFFF", stringDocument("&#x110000;"), refused()},
-        {"a reference to U+FFFE", stringDocument("&#xFFFE;"), refused()},
-        {"a raw U+FFFF", stringDocument("\xef\xbf\xbf"), refused()},
-        {"a duplicated attribute", "<xmldict version=\"1.1\" version=\"1.0\"/>", refused()},
-        {"< inside an attribute", "<xmldict version=\"<1.1\"/>", refused()},
+         kRefused},
+        {"a raw NUL", stringDocument(QByteArray("a\0b", 3)), kRefused},
+        {"&#0;", stringDocument("a&#0;b"), kRefused},
+        {"a reference to a surrogate", stringDocument("&#xD800;"), kRefused},
+        {"a reference beyond U+10FFFF", stringDocument("&#x110000;"), kRefused},
+        {"a reference to U+FFFE", stringDocument("&#xFFFE;"), kRefused},
+        {"a raw U+FFFF", stringDocument("\xef\xbf\xbf"), kRefused},
+        {"a duplicated attribute", "<xmldict version=\"1.1\" version=\"1.0\"/>", kRefused},
+        {"< inside an attribute", "<xmldict version=\"<1.1\"/>", kRefused},
         {"a declaration that is not at the very start",
-         " <?xml version=\"1.0\"?>" + stringDocument("x"), refused()},
-        {"a declaration after the root", stringDocument("x") + "<?xml version=\"1.0\"?>",
-         refused()},
+         " <?xml version=\"1.0\"?>" + stringDocument("x"), kRefused},
+        {"a declaration after the root", stringDocument("x") + "<?xml version=\"1.0\"?>", kRefused},
         {"a declaration without version", "<?xml encoding=\"UTF-8\"?>" + stringDocument("x"),
-         refused()},
+         kRefused},
         {"a declaration naming its encoding twice",
          "<?xml version=\"1.0\" encoding=\"UTF-8\" encoding=\"UTF-8\"?>" + stringDocument("x"),
-         refused()},
-        {"XML 1.1", "<?xml version=\"1.1\"?>" + stringDocument("x"), refused()},
-        {"-- inside a comment", stringDocument("<!-- a -- b -->"), refused()},
-        {"]]> in text", stringDocument("a]]>b"), refused()},
-        {"a DOCTYPE after the root", stringDocument("x") + "<!DOCTYPE xmldict>", refused()},
-        {"two DOCTYPEs", "<!DOCTYPE xmldict><!DOCTYPE xmldict>" + stringDocument("x"), refused()},
+         kRefused},
+        {"XML 1.1", "<?xml version=\"1.1\"?>" + stringDocument("x"), kRefused},
+        {"-- inside a comment", stringDocument("<!-- a -- b -->"), kRefused},
+        {"]]> in text", stringDocument("a]]>b"), kRefused},
+        {"a DOCTYPE after the root", stringDocument("x") + "<!DOCTYPE xmldict>", kRefused},
+        {"two DOCTYPEs", "<!DOCTYPE xmldict><!DOCTYPE xmldict>" + stringDocument("x"), kRefused},
         {"a DOCTYPE whose name is no name (found by fuzzing)",
          "<!DOCTYPE }xmldict PUBLIC \"-//Orrendel//DTD XMLDICT 1.1//EN\" \"x.dtd\">" +
              stringDocument("x"),
-         refused()},
-        {"an unclosed root", "<xmldict><key>v</key><string>x</string>", refused()},
-        {"a mismatched end tag", "<xmldict><key>v</key><string>x</key></xmldict>", refused()},
+         kRefused},
+        {"an unclosed root", "<xmldict><key>v</key><string>x</string>", kRefused},
+        {"a mismatched end tag", "<xmldict><key>v</key><string>x</key></xmldict>", kRefused},
 
         // Entities are never expanded and nothing outside the document is fetched.
-        {"billion laughs", entities + stringDocument("&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;"), refused()},
+        {"billion laughs", entities + stringDocument("&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;"), kRefused},
         {"an internal entity", "<!DOCTYPE xmldict [<!ENTITY e \"text\">]>" + stringDocument("&e;"),
-         refused()},
+         kRefused},
         {"an external entity (XXE)",
          "<!DOCTYPE xmldict [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>" + stringDocument("&e;"),
-         refused()},
+         kRefused},
         {"an external parameter entity",
          "<!DOCTYPE xmldict [<!ENTITY % p SYSTEM \"file:///etc/passwd\"> %p;]>" +
              stringDocument("x"),
-         refused()},
+         kRefused},
 
         // Invalid UTF-8.
-        {"a lone continuation byte", stringDocument("caf\xa9"), refused()},
-        {"a byte that never starts a character", stringDocument("\xff"), refused()},
-        {"an overlong form", stringDocument("\xc0\xae"), refused()},
-        {"an encoded surrogate", stringDocument("\xed\xa0\x80"), refused()},
-        {"beyond U+10FFFF", stringDocument("\xf4\x90\x80\x80"), refused()},
-        {"cut off at the end", stringDocument("x") + "\xe2\x82", refused()},
+        {"a lone continuation byte", stringDocument("caf\xa9"), kRefused},
+        {"a byte that never starts a character", stringDocument("\xff"), kRefused},
+        {"an overlong form", stringDocument("\xc0\xae"), kRefused},
+        {"an encoded surrogate", stringDocument("\xed\xa0\x80"), kRefused},
+        {"beyond U+10FFFF", stringDocument("\xf4\x90\x80\x80"), kRefused},
+        {"cut off at the end", stringDocument("x") + "\xe2\x82", kRefused},
 
         // Encodings.
         {"UTF-8 with a byte order mark", "\xef\xbb\xbf" + cafeDocument, cafe},
@@ -378,39 +370,38 @@ TEST(XmlReaderStrict, WhatIsNotWellFormedIsRefusedAndEncodingsAreHonoured)
          cafe},
         {"UTF-32BE without a byte order mark",
          wide(QString::fromUtf8(cafeDocument), 4, true, false), cafe},
-        {"ISO-8859-1", stringDocument("caf\xe9", declared("ISO-8859-1")), u("café")},
-        {"windows-1252", stringDocument("caf\xe9 \x80", declared("windows-1252")), u("café €")},
-        {"Shift_JIS", stringDocument("\x93\xfa\x96\x7b", declared("Shift_JIS")), u("日本")},
-        {"US-ASCII", stringDocument("plain", declared("US-ASCII")), u("plain")},
-        {"an encoding nobody knows", stringDocument("x", declared("x-unknown-8")), refused()},
+        {"ISO-8859-1", stringDocument("caf\xe9", declared("ISO-8859-1")), q("café")},
+        {"windows-1252", stringDocument("caf\xe9 \x80", declared("windows-1252")), q("café €")},
+        {"Shift_JIS", stringDocument("\x93\xfa\x96\x7b", declared("Shift_JIS")), q("日本")},
+        {"US-ASCII", stringDocument("plain", declared("US-ASCII")), q("plain")},
+        {"an encoding nobody knows", stringDocument("x", declared("x-unknown-8")), kRefused},
         {"US-ASCII with a byte above 127", stringDocument("caf\xe9", declared("US-ASCII")),
-         refused()},
+         kRefused},
         {"Shift_JIS cut in the middle of a character",
-         stringDocument("\x93", declared("Shift_JIS")), refused()},
+         stringDocument("\x93", declared("Shift_JIS")), kRefused},
         {"UTF-16 declared over bytes that are not", stringDocument("x", declared("UTF-16")),
-         refused()},
+         kRefused},
         {"a UTF-8 byte order mark with windows-1252 declared",
-         "\xef\xbb\xbf" + stringDocument("x", declared("windows-1252")), refused()},
+         "\xef\xbb\xbf" + stringDocument("x", declared("windows-1252")), kRefused},
         {"a UTF-16 byte order mark with UTF-8 declared",
-         wide(QString::fromUtf8(stringDocument("x", declared("UTF-8"))), 2, false, true),
-         refused()},
+         wide(QString::fromUtf8(stringDocument("x", declared("UTF-8"))), 2, false, true), kRefused},
         {"an encoding that moves ASCII (EBCDIC)", stringDocument("x", declared("IBM037")),
-         refused()},
+         kRefused},
         {"UTF-16 with an odd number of bytes",
-         wide(QString::fromUtf8(cafeDocument), 2, false, true) + "\n", refused()},
+         wide(QString::fromUtf8(cafeDocument), 2, false, true) + "\n", kRefused},
         {"UTF-16 with an unpaired surrogate",
          wide(QString::fromUtf8("<xmldict><key>v</key><string>") + QChar(0xD800) +
                   QString::fromUtf8("</string></xmldict>"),
               2, false, true),
-         refused()},
+         kRefused},
         {"UTF-32 beyond U+10FFFF",
          wide(QString::fromUtf8(cafeDocument), 4, false, true) + QByteArray("\0\0\x11\0", 4),
-         refused()},
+         kRefused},
 
         // Bounds.
-        {"64 MiB", atBound, u("x")},
-        {"64 MiB and one byte", atBound + "\n", refused()},
-        {"100,000 nested arrays", deepPlist, refused()},
+        {"64 MiB", atBound, q("x")},
+        {"64 MiB and one byte", atBound + "\n", kRefused},
+        {"100,000 nested arrays", deepPlist, kRefused},
     };
     TempDir dir;
     const fs::path file = dir / "document.xml";
