@@ -571,12 +571,13 @@ TEST(XmlWriter, ContentIsAsDeepAsTheReaderTakesOrNotWrittenAtAll)
         bool arrays;
         bool written;
     };
+    // clang-format off
     const Case cases[] = {
-        {511, false, true}, {512, false, true}, {513, false, false},   {511, true, true},
-        {512, true, true},  {513, true, false}, {40000, false, false}, // deeper than any stack
-                                                                       // would allow a recursive
-                                                                       // walk
+        {511, false, true}, {512, false, true}, {513, false, false},
+        {511, true, true},  {512, true, true},  {513, true, false},
+        {40000, false, false}, // deeper than any stack would allow a recursive walk
     };
+    // clang-format on
     TempDir dir;
     const fs::path target = dir / "settings.xml";
     for (const Case& c : cases) {
@@ -598,7 +599,7 @@ TEST(XmlWriter, ContentIsAsDeepAsTheReaderTakesOrNotWrittenAtAll)
             EXPECT_EQ(readFile(target), text.toStdString());
             int containers = 0;
             Variant v = back->Value("k");
-            while (const auto inner = v.objectAs<Object>()) {
+            while (v.objectAs<Object>()) {
                 ++containers;
                 if (const auto dict = v.objectAs<Dictionary>())
                     v = dict->Value("k");
