@@ -18,7 +18,7 @@ namespace testing_support {
 // temporary home, and the preferences service is as at program start, not initialised: so on
 // entry, and again on exit, so that no test reads another's store. Afterwards the environment
 // holds what it held before and the home is gone with everything in it. Fixtures derive from
-// it, after ::testing::Test, so that it outlives their members.
+// it, so that it outlives the fixture's own members (not those of a base listed before it).
 class PreferencesSandbox
 {
 public:
