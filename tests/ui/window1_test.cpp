@@ -756,13 +756,11 @@ TEST_P(FolderDropTest, DroppedFolderIsChosenAsInItsDialog)
     const fs::path other = makeFolder("Other");
     const fs::path dropped = makeFolder("Dropped Folder");
     // The other step's folder first, so that the drop alone decides about "Combine Files".
-    if (drop.lands == Lands::OutputFolder) {
-        chooser.answers = {FolderItem(other)};
+    chooser.answers = {FolderItem(other)};
+    if (drop.lands == Lands::OutputFolder)
         window->PushButton1_Action();
-    } else {
-        chooser.answers = {FolderItem(other)};
+    else
         window->PushButton2_Action();
-    }
     ASSERT_FALSE(window->PushButton3()->isEnabled());
     const QString inputLine = window->steptext()->text();
     const QString outputLine = window->steptext1()->text();
@@ -776,10 +774,8 @@ TEST_P(FolderDropTest, DroppedFolderIsChosenAsInItsDialog)
         EXPECT_EQ(window->steptext()->text(), inputLine);
         EXPECT_EQ(window->steptext1()->text(), outputLine);
         EXPECT_FALSE(window->PushButton3()->isEnabled());
-        EXPECT_EQ(describeEntry(XMLPreferences::prefs, "sourceFolder") == folderText(dropped),
-                  false);
-        EXPECT_EQ(describeEntry(XMLPreferences::prefs, "outputFolder") == folderText(dropped),
-                  false);
+        EXPECT_NE(describeEntry(XMLPreferences::prefs, "sourceFolder"), folderText(dropped));
+        EXPECT_NE(describeEntry(XMLPreferences::prefs, "outputFolder"), folderText(dropped));
         return;
     }
     const bool input = drop.lands == Lands::InputFolder;
