@@ -289,6 +289,24 @@ SystemCallsOverride::~SystemCallsOverride()
 
 namespace {
 
+// A file of /proc/PID/; empty when the process is gone. Such a file can vanish between opening
+// and reading it (the read then fails with ESRCH), so it is read without readFile, which throws.
+std::string readProcessFile(const std::string& path)
+{
+    std::string text;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+        if (got > 0)
+            text.append(buffer, size_t(got));
+    }
+    close(fd);
+    return got < 0 ? std::string() : text;
+}
+
 struct ProcessStatus
 {
     std::string state; // "R", "S", "Z" (ended, not yet reaped), ...
@@ -299,7 +317,7 @@ struct ProcessStatus
 // spaces and ")"); nullopt when the process is gone.
 std::optional<ProcessStatus> processStatus(const std::string& pid)
 {
-    const std::string stat = readFile("/proc/" + pid + "/stat");
+    const std::string stat = readProcessFile("/proc/" + pid + "/stat");
     const size_t close = stat.rfind(')');
     if (close == std::string::npos)
         return std::nullopt;
@@ -312,7 +330,7 @@ std::optional<ProcessStatus> processStatus(const std::string& pid)
 // The arguments the process was started with, its program first; empty once it has ended.
 std::vector<std::string> commandLine(pid_t process)
 {
-    const std::string line = readFile("/proc/" + std::to_string(process) + "/cmdline");
+    const std::string line = readProcessFile("/proc/" + std::to_string(process) + "/cmdline");
     std::vector<std::string> arguments;
     for (size_t start = 0; start < line.size();) {
         const size_t end = std::min(line.find('\0', start), line.size());
