@@ -14,6 +14,16 @@ constexpr double kTextContrast = 4.5;
 constexpr double kDimmedContrast = 3.0;
 const char* const kLayoutColor = "marrowindLayoutColor";
 const char* const kDimmedReadable = "marrowindDimmedReadable";
+const char* const kDesignPlace = "marrowindDesignPlace";
+const char* const kDesignTextSize = "marrowindDesignTextSize";
+
+// The design font's metrics (DejaVu Sans, 12 px): line spacing and average character width.
+constexpr double kDesignLineHeight = 894 / 64.0;   // 13.97
+constexpr double kDesignAverageWidth = 389 / 64.0; // 6.08
+// The smallest screen the windows are to fit on, and the room a window manager's title bar and
+// borders take around a window.
+constexpr QSize kSmallestScreen(1280, 800);
+constexpr QSize kWindowFrame(16, 48);
 
 double relativeLuminance(const QColor& color)
 {
@@ -146,9 +156,69 @@ void setBold(QWidget* control)
 
 void setTextSize(QWidget* control, int size)
 {
+    control->setProperty(kDesignTextSize, size);
     QFont font = control->font();
     font.setPixelSize(size);
     control->setFont(font);
+}
+
+void placeControl(QWidget* control, const QRect& place)
+{
+    control->setProperty(kDesignPlace, place);
+    control->setGeometry(place);
+}
+
+double LayoutScale::fontRatio(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const double ratio = std::max(metrics.height() / kDesignLineHeight,
+                                  metrics.averageCharWidth() / kDesignAverageWidth);
+    // Up to the next hundredth; what lies below a thousandth of one is measuring noise.
+    return std::max(1.0, std::ceil(ratio * 100.0 - 0.1) / 100.0);
+}
+
+LayoutScale LayoutScale::forWindow(const QFont& font, const QSize& design, const QSize& around)
+{
+    LayoutScale scale;
+    scale.size = fontRatio(font);
+    const QSize room = kSmallestScreen - kWindowFrame - around;
+    const auto within = [&scale](int available, int designed) {
+        return std::min(scale.size, std::max(1.0, double(available) / designed));
+    };
+    scale.x = within(room.width(), design.width());
+    scale.y = within(room.height(), design.height());
+    return scale;
+}
+
+QRect LayoutScale::place(const QRect& design) const
+{
+    // Each edge rounded on its own, so that controls that meet in the layout still meet.
+    const double left = design.x() * x;
+    const double top = design.y() * y;
+    const int l = int(std::lround(left));
+    const int t = int(std::lround(top));
+    return QRect(l, t, int(std::lround(left + design.width() * size)) - l,
+                 int(std::lround(top + design.height() * size)) - t);
+}
+
+QSize LayoutScale::content(const QSize& design) const
+{
+    return QSize(int(std::lround(design.width() * x)), int(std::lround(design.height() * y)));
+}
+
+void scaleLayout(QWidget* window, const LayoutScale& scale)
+{
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        const QVariant place = control->property(kDesignPlace);
+        if (place.isValid())
+            control->setGeometry(scale.place(place.toRect()));
+        const QVariant textSize = control->property(kDesignTextSize);
+        if (textSize.isValid()) {
+            QFont font = control->font();
+            font.setPixelSize(int(std::lround(textSize.toInt() * scale.size)));
+            control->setFont(font);
+        }
+    }
 }
 
 void shrinkToFit(QLabel* label)

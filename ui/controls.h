@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QLabel>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QToolButton>
 
@@ -21,14 +24,54 @@ template <class Control> Control* findControl(const QObject* parent, const char*
     return parent->findChild<Control*>(QString::fromLatin1(name));
 }
 
+// Places a control at its place in the layout (in its parent's coordinates), and notes that
+// place for scaleLayout.
+void placeControl(QWidget* control, const QRect& place);
+
 template <class Control>
 Control* addControl(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
     auto* control = new Control(parent);
     control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(left, top, width, height);
+    placeControl(control, QRect(left, top, width, height));
     return control;
 }
+
+// How much a window's layout grows on a desktop font larger than the one it was drawn for.
+//
+// The layouts were drawn for DejaVu Sans at 9 pt on a 96-dpi screen (what Qt takes where the
+// desktop names no font): lines 13.97 px apart and characters 6.08 px wide on average. A window's
+// font is measured the same way, in the window's own pixels; the larger of the two ratios,
+// rounded up to the next hundredth, is the window's ratio, never below 1. So on the design font a
+// window is exactly as laid out, and with DejaVu Sans at 10, 11, 12 and 14 pt it grows by 1.09,
+// 1.26, 1.34 and 1.59. A screen's high-DPI scale does not enter: it grows the pixels themselves.
+//
+// Every control's size, and every text size the layout gives in pixels, grows by the ratio.
+// Positions grow by it too as long as the window, with what it has besides its content (a menu
+// bar) and room for a title bar, fits on a 1280 x 800 screen; beyond that they grow only as far
+// as the window fits, so the gaps between rows and columns give the room and every control keeps
+// the size its text needs.
+struct LayoutScale
+{
+    double size = 1.0; // sizes and text sizes
+    double x = 1.0;    // horizontal positions
+    double y = 1.0;    // vertical positions
+
+    // The ratio of font's metrics to the design font's, as above: 1 for the design font or a
+    // smaller one.
+    static double fontRatio(const QFont& font);
+    // The scale of a window drawn with a content area of design pixels, on font; besides the
+    // content the window has around (a menu bar's height, say).
+    static LayoutScale forWindow(const QFont& font, const QSize& design, const QSize& around = {});
+
+    QRect place(const QRect& design) const;
+    QSize content(const QSize& design) const;
+};
+
+// Moves and sizes every control that window holds (at any depth) from its place in the layout
+// as scale says, and gives the text sizes set by setTextSize their scaled size. The window's own
+// size is the caller's (LayoutScale::content).
+void scaleLayout(QWidget* window, const LayoutScale& scale);
 
 // The contrast between two colours as the accessibility guidelines for the web (WCAG 2)
 // measure it: from 1 (the same luminance) to 21 (black on white). Alpha is ignored.
@@ -52,7 +95,8 @@ void keepDimmedTextReadable(QWidget* control);
 
 void setBold(QWidget* control);
 // The font's size as the layouts give it: in points of a 72-dpi screen, one pixel each, so a
-// text takes the room the layout was drawn for whatever the screen's resolution.
+// text takes the room the layout was drawn for whatever the screen's resolution. scaleLayout
+// grows it with the rest of the layout.
 void setTextSize(QWidget* control, int size);
 
 // Makes a label's font smaller (down to 7) until its text fits its width on one line:

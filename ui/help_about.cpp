@@ -17,6 +17,9 @@ const QColor kGrey(0x4C, 0x4C, 0x4C);
 const QColor kDarkGrey(0x33, 0x33, 0x33);
 const QColor kThanksPurple(0x80, 0x00, 0x40);
 
+// The window's size as laid out, at the design font.
+constexpr QSize kSize(721, 367);
+
 } // namespace
 
 HelpAbout* HelpAbout::instance()
@@ -58,7 +61,7 @@ void HelpAbout::Layout()
     // yet Show returns at once. It can be minimised and closed, not resized or zoomed.
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(Qt::Dialog | kTitleBarButtons);
-    setFixedSize(721, 367);
+    setFixedSize(kSize);
     setAttribute(Qt::WA_DeleteOnClose); // the close box discards it; "Okay!" only hides it
 }
 
@@ -99,6 +102,10 @@ void HelpAbout::CreateControls()
     addLinkLabel(this, "help_review_link", 258, 280, 333, 21,
                  tr("Review AppName on the Mac App Store"), kLinkBlue, Qt::AlignLeft);
 
+    // On a larger desktop font the window grows with it.
+    const LayoutScale scale = LayoutScale::forWindow(font(), kSize);
+    setFixedSize(scale.content(kSize));
+    scaleLayout(this, scale);
     // The links keep the system's text size: a box too narrow for its address grows instead.
     for (QLabel* link : {StaticText8(), StaticText10(), StaticText101(), help_review_link()}) {
         growToFit(link);

@@ -10,6 +10,9 @@ namespace {
 
 const QColor kLinkLightBlue(0x00, 0x80, 0xFF);
 
+// The window's size as laid out, at the design font.
+constexpr QSize kSize(652, 371);
+
 QString message()
 {
     return ReviewUs::tr("We strive for 5 star reviews and happy customers, so would you mind "
@@ -47,7 +50,7 @@ void ReviewUs::Layout()
     setObjectName(QStringLiteral("ReviewUs"));
     setWindowTitle(tr("Thanks!"));
     setWindowFlags(Qt::Window | kTitleBarButtons);
-    resize(652, 371);
+    resize(kSize);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     setAttribute(Qt::WA_DeleteOnClose); // closing discards it
@@ -67,6 +70,10 @@ void ReviewUs::CreateControls()
         addLinkLabel(this, "Label5", 197, 293, 259, 40, tr("Join Mailing List"), kLinkLightBlue),
         18);
     addBevelButton(this, "BevelButton1", 572, 335, 60, 22, tr("Okay!"));
+    // On a larger desktop font the window and its texts grow with it.
+    const LayoutScale scale = LayoutScale::forWindow(font(), kSize);
+    resize(scale.content(kSize));
+    scaleLayout(this, scale);
     for (QLabel* link : {Label4(), Label5()})
         growToFit(link);
 

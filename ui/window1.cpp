@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <cmath>
+
 namespace {
 
 // The keys the window keeps its state under: each property's own name.
@@ -87,6 +89,9 @@ QString cancelled(const QString& name)
     return Window1::tr("Cancelled. Nothing was added to %1.").arg(name);
 }
 
+// The content area as laid out, at the design font.
+constexpr QSize kContentSize(402, 542);
+
 const QColor kStatusGreen(0x00, 0x80, 0x40);
 const QColor kResultTeal(0x00, 0x80, 0x80);
 
@@ -145,7 +150,10 @@ public:
         m_dialog.setMinimumDuration(500);
         m_dialog.setAutoReset(false);
         m_dialog.setAutoClose(false);
-        m_dialog.setMinimumWidth(360);
+        // As wide as the layout asks, and wider on a larger desktop font.
+        const double ratio = LayoutScale::fontRatio(m_dialog.font());
+        m_dialog.setMinimumWidth(int(std::lround(360 * ratio)));
+        m_nameWidth = int(std::lround(340 * ratio));
         QObject::connect(&m_dialog, &QProgressDialog::canceled,
                          [this] { m_cancelRequested = true; });
     }
@@ -158,7 +166,7 @@ public:
             if (c.category() == QChar::Other_Control)
                 c = QLatin1Char(' ');
         }
-        shown = m_dialog.fontMetrics().elidedText(shown, Qt::ElideMiddle, 340);
+        shown = m_dialog.fontMetrics().elidedText(shown, Qt::ElideMiddle, m_nameWidth);
         m_dialog.setMaximum(total);
         m_dialog.setLabelText(Window1::tr("Combining file %1 of %2").arg(number).arg(total) +
                               QLatin1Char('\n') + shown);
@@ -174,6 +182,7 @@ public:
 private:
     QProgressDialog m_dialog;
     bool& m_cancelRequested;
+    int m_nameWidth = 0; // the room for a file's name, in pixels
 };
 
 // The folder a drag carries: exactly one item, a local folder that exists (links followed);
@@ -203,6 +212,7 @@ Window1::Window1()
 {
     Layout();
     CreateControls();
+    growWithFont();
     AddMenuHandlers();
     setAcceptDrops(true); // folders dropped on the window (handleDrag)
 }
@@ -216,7 +226,7 @@ void Window1::Layout()
     setWindowFlags(Qt::Window | kTitleBarButtons);
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("content"));
-    content->setFixedSize(402, 542);
+    content->setFixedSize(kContentSize);
     setCentralWidget(content);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -279,6 +289,14 @@ void Window1::CreateControls()
     connect(PushButton3(), &QPushButton::clicked, this, &Window1::PushButton3_Action);
     connect(BevelButton1(), &QToolButton::clicked, this, &Window1::BevelButton1_Action);
     connect(BevelButton2(), &QToolButton::clicked, this, &Window1::BevelButton2_Action);
+}
+
+void Window1::growWithFont()
+{
+    const LayoutScale scale =
+        LayoutScale::forWindow(font(), kContentSize, QSize(0, menuBar()->sizeHint().height()));
+    centralWidget()->setFixedSize(scale.content(kContentSize));
+    scaleLayout(centralWidget(), scale);
 }
 
 void Window1::showEvent(QShowEvent* event)

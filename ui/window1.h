@@ -22,7 +22,8 @@ class QDropEvent;
 
 // The main window: four numbered steps (input folder, output folder, output name and type,
 // combine), their status lines, the two options, "Reload Last Session" and "?". Its content
-// area is 402 x 542 and never changes size. Controls carry their names as objectName; there is
+// area is 402 x 542 on the design font, larger on a larger desktop font (LayoutScale), and never
+// changes size once built. Controls carry their names as objectName; there is
 // one accessor per control and per menu item.
 //
 // A folder dropped on the window is chosen as its dialog would choose it: on the Step 2 row
@@ -116,6 +117,8 @@ private:
     Window1();
     void Layout();
     void CreateControls();
+    // Grows the window and its controls with a desktop font larger than the design's.
+    void growWithFont();
     void showAbout();
     // Takes the name from the field, shows it in the step 3 line, stores it and writes the
     // preferences file.
