@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QList>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -248,6 +249,42 @@ void growToFit(QLabel* label)
     const int wanted = label->sizeHint().width() + 2 * label->fontMetrics().horizontalAdvance(' ');
     const int widest = std::max(box.width(), right - box.left());
     label->resize(std::clamp(wanted, box.width(), widest), box.height());
+}
+
+QString onOneLine(QString text)
+{
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
+void showStatus(QLabel* line, const QString& pattern, const QString& value)
+{
+    const qsizetype at = pattern.indexOf(QLatin1String("%1"));
+    const QString full = at < 0 ? pattern : pattern.left(at) + value + pattern.mid(at + 2);
+    const QString before = onOneLine(at < 0 ? pattern : pattern.left(at));
+    const QString after = at < 0 ? QString() : onOneLine(pattern.mid(at + 2));
+    const QString middle = onOneLine(at < 0 ? QString() : value);
+    QString shown = before + middle + after;
+    const QFontMetrics metrics(line->font());
+    const int room = line->contentsRect().width();
+    if (!line->wordWrap() && metrics.horizontalAdvance(shown) > room) {
+        // The value gives way first; text around it is measured whole, as it is drawn.
+        int valueRoom = room - metrics.horizontalAdvance(before + after);
+        while (valueRoom > 0 && metrics.horizontalAdvance(shown) > room) {
+            shown = before + metrics.elidedText(middle, Qt::ElideMiddle, valueRoom) + after;
+            --valueRoom;
+        }
+        if (metrics.horizontalAdvance(shown) > room)
+            shown = metrics.elidedText(before + middle + after, Qt::ElideMiddle, room);
+    }
+    line->setText(shown);
+    // As plain text, whatever the name holds: a tooltip would take markup as markup.
+    line->setToolTip(full.isEmpty() ? QString()
+                                    : Qt::convertFromPlainText(full, Qt::WhiteSpaceNoWrap));
+    line->setAccessibleDescription(full);
 }
 
 QLabel* addLabel(QWidget* parent, const char* name, int left, int top, int width, int height,

@@ -108,6 +108,16 @@ void shrinkToFit(QLabel* label);
 // then is cut.
 void growToFit(QLabel* label);
 
+// A text for one line: each control character (a newline, a tab) becomes a space.
+QString onOneLine(QString text);
+
+// Writes a status line: pattern with its "%1" replaced by value (a name, a count). A single-line
+// label too narrow for it shows value shortened in the middle with "…", so the words around it,
+// the closing ones included, stay whole; control characters show as spaces. The line's tooltip
+// and accessible description carry the full text. A pattern without "%1" is shown as it is
+// (shortened in the middle only if it cannot fit); an empty one clears the line.
+void showStatus(QLabel* line, const QString& pattern, const QString& value = {});
+
 // A label: the palette's text colour, single-line and vertically centred unless multiline
 // (then wrapped and from the top). It never takes the focus, nor a click: a press on a label
 // that lies over a control reaches the control.

@@ -35,7 +35,8 @@ const QString kSourceFolderKey = QStringLiteral("sourceFolder");
 const QString kOutputFolderKey = QStringLiteral("outputFolder");
 const QString kTargetFilenameKey = QStringLiteral("targetFilename");
 
-// Texts of the window's dialogs, message and status lines.
+// Texts of the window's dialogs, message and status lines; "%1" stands for the name or count
+// that a status line shows (showStatus).
 QString inputDialogTitle()
 {
     return Window1::tr("Select Input Folder");
@@ -56,37 +57,37 @@ QString foldersMissing()
 {
     return Window1::tr("You must select input and output folders first!");
 }
-QString inputFolderIs(const QString& name)
+QString inputFolderIs()
 {
-    return Window1::tr("The input folder is *%1*.").arg(name);
+    return Window1::tr("The input folder is *%1*.");
 }
 QString selectInputFolder()
 {
     return Window1::tr("Please select an input folder!");
 }
-QString outputFolderIs(const QString& name)
+QString outputFolderIs()
 {
-    return Window1::tr("The output folder is *%1*.").arg(name);
+    return Window1::tr("The output folder is *%1*.");
 }
 QString selectOutputFolder()
 {
     return Window1::tr("Please select a folder for output!");
 }
-QString outputFileIs(const QString& name)
+QString outputFileIs()
 {
-    return Window1::tr("Output file is *%1*. ").arg(name);
+    return Window1::tr("Output file is *%1*. ");
 }
-QString done(const QString& name)
+QString done()
 {
-    return Window1::tr("We're done. %1 created.").arg(name);
+    return Window1::tr("We're done. %1 created.");
 }
-QString combinedCount(int count)
+QString combinedCount()
 {
-    return Window1::tr("%1 files checked and combined.").arg(count);
+    return Window1::tr("%1 files checked and combined.");
 }
-QString cancelled(const QString& name)
+QString cancelled()
 {
-    return Window1::tr("Cancelled. Nothing was added to %1.").arg(name);
+    return Window1::tr("Cancelled. Nothing was added to %1.");
 }
 
 // The content area as laid out, at the design font.
@@ -161,11 +162,7 @@ public:
     void fileStarting(int number, int total, const std::string& name) override
     {
         // One line for the name however it is made, shortened in the middle if it is long.
-        QString shown = QString::fromStdString(name);
-        for (QChar& c : shown) {
-            if (c.category() == QChar::Other_Control)
-                c = QLatin1Char(' ');
-        }
+        QString shown = onOneLine(QString::fromStdString(name));
         shown = m_dialog.fontMetrics().elidedText(shown, Qt::ElideMiddle, m_nameWidth);
         m_dialog.setMaximum(total);
         m_dialog.setLabelText(Window1::tr("Combining file %1 of %2").arg(number).arg(total) +
@@ -420,7 +417,7 @@ void Window1::TextField1_LostFocus()
 void Window1::takeName()
 {
     targetFilename = TextField1()->text();
-    steptext11()->setText(outputFileIs(targetFilename));
+    showStatus(steptext11(), outputFileIs(), targetFilename);
     XMLPreferences::SetPrefString(kTargetFilenameKey, targetFilename);
     tarnwick::save_prefs();
 }
@@ -454,14 +451,14 @@ void Window1::PushButton3_Action()
         return;
     }
     if (combined == kCombineCancelled) {
-        steptext111()->setText(cancelled(name));
-        mode_status()->clear(); // no count: the job added nothing
+        showStatus(steptext111(), cancelled(), name);
+        showStatus(mode_status(), QString()); // no count: the job added nothing
         return;
     }
     if (combined == -1)
         return; // the job has told the user; the result lines stay as they were
-    steptext111()->setText(done(name));
-    mode_status()->setText(combinedCount(combined));
+    showStatus(steptext111(), done(), name);
+    showStatus(mode_status(), combinedCount(), QString::number(combined));
 }
 
 void Window1::holdStill()
@@ -492,7 +489,7 @@ void Window1::BevelButton1_Action()
     outputFolder = XMLPreferences::GetPrefFolderItem(kOutputFolderKey, FolderItem());
     targetFilename = XMLPreferences::GetPrefString(kTargetFilenameKey, QString());
     TextField1()->setText(targetFilename);
-    steptext11()->setText(outputFileIs(targetFilename));
+    showStatus(steptext11(), outputFileIs(), targetFilename);
     checkSourceFolder();
     checkOutputFolder();
     BevelButton1()->setVisible(false); // for the rest of the window's life
@@ -530,22 +527,22 @@ void Window1::Event_Close()
 
 void Window1::checkSourceFolder()
 {
-    showFolder(sourceFolder, steptext(), kSourceFolderKey, inputFolderIs, selectInputFolder());
+    showFolder(sourceFolder, steptext(), kSourceFolderKey, inputFolderIs(), selectInputFolder());
 }
 
 void Window1::checkOutputFolder()
 {
-    showFolder(outputFolder, steptext1(), kOutputFolderKey, outputFolderIs, selectOutputFolder());
+    showFolder(outputFolder, steptext1(), kOutputFolderKey, outputFolderIs(), selectOutputFolder());
 }
 
 void Window1::showFolder(const FolderItem& folder, QLabel* line, const QString& key,
-                         QString (*chosen)(const QString&), const QString& missing)
+                         const QString& chosen, const QString& missing)
 {
     if (!folder.isNil()) {
-        line->setText(chosen(nameOf(folder)));
+        showStatus(line, chosen, nameOf(folder));
         XMLPreferences::SetPrefFolderItem(key, folder);
     } else {
-        line->setText(missing);
+        showStatus(line, missing);
     }
     enableCombineButton();
 }

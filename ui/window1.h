@@ -127,10 +127,10 @@ private:
     // afterwards each is as it was.
     void holdStill();
     void release();
-    // Shows folder's name in its step's status line (or what is missing) and stores it under
-    // key, then enables Combine Files when both folders are chosen.
+    // Shows folder's name in its step's status line through the pattern chosen (or what is
+    // missing) and stores it under key, then enables Combine Files when both folders are chosen.
     void showFolder(const FolderItem& folder, QLabel* line, const QString& key,
-                    QString (*chosen)(const QString&), const QString& missing);
+                    const QString& chosen, const QString& missing);
     // Takes or refuses a drag (enter, move or drop) at position in the content area.
     void handleDrag(QDropEvent* event, const QPoint& position);
 

@@ -31,6 +31,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -652,6 +653,108 @@ TEST_F(MainWindowTest, ControlsWithoutATextOfTheirOwnHaveAccessibleNames)
              window->PushButton1(), window->PushButton2(), window->PushButton3(),
              window->skip_header(), window->add_filename(), window->BevelButton1()})
         EXPECT_TRUE(button->accessibleName().isEmpty()) << button->text().toStdString();
+}
+
+// --- Status lines
+
+struct OddName
+{
+    const char* label;
+    QString name;
+    bool shortened; // too long for the line
+};
+
+QString repeated(const QString& piece, int times)
+{
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// A tooltip's text as it reads.
+QString plainText(const QString& toolTip)
+{
+    QTextDocument document;
+    document.setHtml(toolTip);
+    return document.toPlainText();
+}
+
+// Long and odd names are shortened in the middle, each control character shows as a space,
+// the closing words stay, and the whole text is the tooltip and the accessible description. A
+// name that fits is shown exactly, right-to-left ones as they are (the text engine shapes them).
+TEST_F(MainWindowTest, StatusLinesShortenLongNamesInTheMiddleAndKeepTheirEnds)
+{
+    const OddName names[] = {
+        {"plain", QStringLiteral("Invoices"), false},
+        {"250 characters", repeated(QStringLiteral("Quarterly-report-"), 15).left(250), true},
+        {"CJK", repeated(QStringLiteral("\u6587\u4ef6\u5939\u8d44\u6599"), 12), true},
+        {"newline", QStringLiteral("two\nlines"), false},
+        {"right to left", QStringLiteral("\u0645\u0644\u0641\u0627\u062a"), false},
+        {"long right to left",
+         repeated(QStringLiteral("\u0645\u0644\u0641\u0627\u062a \u0627\u0644\u0639\u0645\u0644 "),
+                  9)
+             .trimmed(),
+         true},
+    };
+    ASSERT_TRUE(showActive());
+    const fs::path output = makeFolder("out");
+    for (const OddName& odd : names) {
+        SCOPED_TRACE(odd.label);
+        const fs::path input = makeFolder(odd.name.toStdString());
+        writeFile(input / "a.txt", "a\n");
+        chooseFolders(input, output);
+        // The output is named after the folder, short of the longest file name allowed.
+        window->TextField1()->setText(odd.name.left(120));
+        window->PushButton3_Action();
+
+        struct Line
+        {
+            QLabel* label;
+            QString before, name, after;
+        };
+        const QString target = odd.name.left(120);
+        const Line lines[] = {
+            {window->steptext(), "The input folder is *", odd.name, "*."},
+            {window->steptext11(), "Output file is *", target, "*. "},
+            {window->steptext111(), "We're done. ", target, " created."},
+        };
+        for (const Line& line : lines) {
+            SCOPED_TRACE(line.label->objectName().toStdString());
+            const QString full = line.before + line.name + line.after;
+            const QString shown = line.label->text();
+            EXPECT_EQ(line.label->accessibleDescription(), full);
+            EXPECT_EQ(plainText(line.label->toolTip()), full);
+            EXPECT_LE(line.label->fontMetrics().horizontalAdvance(shown),
+                      line.label->contentsRect().width());
+            EXPECT_TRUE(shown.startsWith(line.before)) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(line.after)) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(QLatin1Char('\n')));
+            QString oneLine = full;
+            oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            const bool fits = line.label->fontMetrics().horizontalAdvance(oneLine) <=
+                              line.label->contentsRect().width();
+            if (fits) {
+                EXPECT_EQ(shown, oneLine);
+                continue;
+            }
+            EXPECT_TRUE(odd.shortened);
+            // Shortened in the middle of the name: its start and end stay. (Joiners around the
+            // "…" keep the letters next to it in the shapes they have within their words.)
+            QString kept = shown.mid(line.before.size(),
+                                     shown.size() - line.before.size() - line.after.size());
+            kept.remove(QChar(0x200D));
+            const qsizetype gap = kept.indexOf(QChar(0x2026));
+            ASSERT_GT(gap, 0) << kept.toStdString();
+            EXPECT_TRUE(line.name.startsWith(kept.left(gap)));
+            EXPECT_TRUE(line.name.endsWith(kept.mid(gap + 1)));
+            EXPECT_GT(kept.size() - 1 - gap, 0);
+        }
+    }
+    // The result line carries its whole text too.
+    EXPECT_EQ(window->mode_status()->accessibleDescription(),
+              QStringLiteral("1 files checked and combined."));
+    EXPECT_EQ(box.messages, QStringList());
 }
 
 // --- Drag and drop
