@@ -37,6 +37,8 @@ MenuBar1::MenuBar1()
     about->setMenuRole(QAction::AboutRole);
     QAction* quit = addNamedItem(file, "FileQuit", tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
+    // Ctrl+Q quits from every window of the program, the progress window of a job included.
+    quit->setShortcutContext(Qt::ApplicationShortcut);
     connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
 
     QMenu* edit = addNamedMenu("EditMenu", tr("&Edit"));

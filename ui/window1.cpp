@@ -135,9 +135,13 @@ FolderItem chooseFolder(const QString& title, const QString& prompt, const QStri
     return dialog.ShowModal();
 }
 
-// The progress window of a job: it appears when the job has run for half a second, modal to
-// the main window, and shows which file the job is at. Its Cancel button, Escape and its
+// The progress window of a job: it appears when the job has run for half a second, in front
+// of the main window, and shows which file the job is at. Its Cancel button, Escape and its
 // close box all ask the job to stop (cancelRequested).
+//
+// It is not modal: the main window already holds still during the job (holdStill), and a modal
+// window would keep the window manager's close and Quit's shortcut from the main window, which
+// must end the program as a termination signal does.
 class JobProgress : public CombineMonitor
 {
 public:
@@ -146,7 +150,7 @@ public:
     {
         m_dialog.setObjectName(QStringLiteral("JobProgress"));
         m_dialog.setWindowTitle(Window1::tr("Combining Files"));
-        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setWindowModality(Qt::NonModal);
         m_dialog.setCancelButtonText(Window1::tr("Cancel"));
         m_dialog.setMinimumDuration(500);
         m_dialog.setAutoReset(false);

@@ -36,6 +36,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 #include <csignal>
@@ -1532,9 +1533,10 @@ TEST_F(RunningJobTest, EditItemsAndDropsWaitForTheJob)
     EXPECT_EQ(window->sourceFolder.path(), other);
 }
 
-// A job that lasts shows a progress window, modal to the main window, that says which file it
-// is at; its Cancel button, Escape and its close box stop the job, and the output is exactly
-// as it was before.
+// A job that lasts shows a progress window in front of the main window (which holds still
+// meanwhile, but whose close box and Quit still reach it), that says which file it is at; its
+// Cancel button, Escape and its close box stop the job, and the output is exactly as it was
+// before.
 TEST_F(RunningJobTest, ProgressWindowCancelsAndTheOutputIsAsItWas)
 {
     struct Way
@@ -1559,18 +1561,19 @@ TEST_F(RunningJobTest, ProgressWindowCancelsAndTheOutputIsAsItWas)
         if (way.outputExisted)
             writeFile(output / "Joined.txt", "kept\n");
         QString shown;
-        bool visible = false, modal = false;
+        bool visible = false, inFront = false;
         during(900, [&] {
             QProgressDialog* dialog = progressWindow(window);
             ASSERT_NE(dialog, nullptr);
             visible = dialog->isVisible();
-            modal = dialog->windowModality() == Qt::WindowModal;
+            inFront = dialog->parentWidget() == window && dialog->isWindow() &&
+                      dialog->windowModality() == Qt::NonModal;
             shown = dialog->labelText();
             way.cancel(dialog);
         });
         window->PushButton3_Action();
         EXPECT_TRUE(visible);
-        EXPECT_TRUE(modal);
+        EXPECT_TRUE(inFront);
         EXPECT_EQ(shown, QStringLiteral("Combining file 1 of 2\na.txt"));
         if (way.outputExisted)
             EXPECT_EQ(readFile(output / "Joined.txt"), "kept\n");
@@ -1619,9 +1622,19 @@ TEST_F(RunningJobTest, EndingTheProgramEndsTheJob)
         const char* label;
         std::function<void(Window1*)> end;
     };
+    // Each arrives as the desktop delivers it, while the progress window is up and has the
+    // keyboard: the window manager's close through the platform, Ctrl+Q as a key press.
     const Ending endings[] = {
         {"Quit", [](Window1* w) { w->FileQuit()->trigger(); }},
-        {"close box", [](Window1* w) { w->close(); }},
+        {"Ctrl+Q",
+         [](Window1* w) {
+             QTest::keyClick(progressWindow(w)->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+         }},
+        {"close box",
+         [](Window1* w) {
+             QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                 w->windowHandle());
+         }},
         {"SIGTERM", [](Window1*) { kill(getpid(), SIGTERM); }},
     };
     catchTerminationSignals();
@@ -1632,8 +1645,13 @@ TEST_F(RunningJobTest, EndingTheProgramEndsTheJob)
         writeFile(output / "Joined.txt", "kept\n");
         ASSERT_TRUE(showActive());
         QTimer::singleShot(0, window, [this] { window->PushButton3()->click(); });
-        during(600, [&] {
+        during(900, [&] {
             EXPECT_TRUE(window->combining());
+            QProgressDialog* progress = progressWindow(window);
+            ASSERT_NE(progress, nullptr);
+            EXPECT_TRUE(progress->isVisible());
+            progress->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(progress));
             ending.end(window);
         });
         // The window may go only once the job has ended and put the output back.
