@@ -1,6 +1,7 @@
 #include "ui/app.h"
 
 #include "identity/tarnwick.h"
+#include "ui/accessibility.h"
 #include "ui/app_icon.h"
 #include "ui/menu_bar1.h"
 #include "ui/running_copy.h"
@@ -11,6 +12,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
     // No display name: Qt would append it to every window title, and the titles are exact.
     setApplicationName(QStringLiteral("Marrowind"));
     setApplicationVersion(QStringLiteral(MARROWIND_VERSION));
+    installAccessibleControls();
     MenuBar1::instance();
     setWindowIcon(applicationIcon());                     // every window and dialog shows it
     setDesktopFileName(QStringLiteral(MARROWIND_APP_ID)); // ties windows to the menu entry

@@ -3,7 +3,14 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QList>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleHints>
+#include <QStyleOptionFocusRect>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -16,6 +23,7 @@ constexpr double kDimmedContrast = 3.0;
 const char* const kLayoutColor = "marrowindLayoutColor";
 const char* const kDimmedReadable = "marrowindDimmedReadable";
 const char* const kDesignPlace = "marrowindDesignPlace";
+const char* const kLastPress = "marrowindLastPress";
 const char* const kDesignTextSize = "marrowindDesignTextSize";
 
 // The design font's metrics (DejaVu Sans, 12 px): line spacing and average character width.
@@ -108,6 +116,29 @@ TextColorFollower& textColorFollower()
     static TextColorFollower follower;
     return follower;
 }
+
+// A label drawn as a link, which shows a focus frame around its text while it has the focus.
+class LinkLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        const QRect text =
+            fontMetrics().boundingRect(contentsRect(), int(alignment()), this->text());
+        frame.rect = text.adjusted(-2, 0, 2, 0).intersected(rect());
+        frame.backgroundColor = palette().color(backgroundRole());
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+    }
+};
 
 } // namespace
 
@@ -303,8 +334,11 @@ QLabel* addLabel(QWidget* parent, const char* name, int left, int top, int width
 QLabel* addLinkLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
                      const QString& text, const QColor& color, Qt::Alignment horizontal)
 {
-    QLabel* label = addLabel(parent, name, left, top, width, height, text, false, horizontal);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    auto* label = addControl<LinkLabel>(parent, name, left, top, width, height);
+    label->setText(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(horizontal | Qt::AlignVCenter);
+    label->setFocusPolicy(Qt::TabFocus);
     // A label that passes clicks through hides the links inside it too.
     if (auto* holder = qobject_cast<QLabel*>(parent))
         holder->setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -315,6 +349,35 @@ QLabel* addLinkLabel(QWidget* parent, const char* name, int left, int top, int w
     setTextColor(label, color);
     label->setCursor(Qt::PointingHandCursor);
     return label;
+}
+
+bool linkPress(QObject* link, QEvent* event, bool& taken)
+{
+    taken = false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // A press that comes within a double click's time of the one before is part of a
+        // double or triple click that has opened the link already.
+        const ulong time = static_cast<QMouseEvent*>(event)->timestamp();
+        const QVariant last = link->property(kLastPress);
+        link->setProperty(kLastPress, qulonglong(time));
+        taken = true;
+        const ulong interval = ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        return event->type() == QEvent::MouseButtonPress &&
+               (!last.isValid() || time - last.toULongLong() >= interval);
+    }
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter &&
+            key->key() != Qt::Key_Space)
+            return false;
+        taken = true;
+        return !key->isAutoRepeat();
+    }
+    default:
+        return false;
+    }
 }
 
 QToolButton* addBevelButton(QWidget* parent, const char* name, int left, int top, int width,

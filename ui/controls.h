@@ -126,11 +126,18 @@ QLabel* addLabel(QWidget* parent, const char* name, int left, int top, int width
                  Qt::Alignment horizontal = Qt::AlignLeft);
 
 // A label drawn as a link (bold, underlined, in color, at the system size) with a
-// pointing-hand cursor; presses reach whoever filters its events. Call growToFit once the
-// controls around it are built.
+// pointing-hand cursor; presses reach whoever filters its events (see linkPress). The keyboard
+// reaches it with Tab, after the controls that take the focus anyway, and it shows a focus
+// frame then. Call growToFit once the controls around it are built.
 QLabel* addLinkLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
                      const QString& text, const QColor& color,
                      Qt::Alignment horizontal = Qt::AlignHCenter);
+
+// Whether event, which a link label receives, opens the link: a mouse press, or Return, Enter or
+// Space while it has the focus. The further presses of a double or triple click, and a key
+// held down, do not: one press opens one page. Such events are taken (true in taken), so that
+// nothing else acts on them; events that are no press at all are left alone.
+bool linkPress(QObject* link, QEvent* event, bool& taken);
 
 // A bevel button: a push button that never takes the focus, its caption in the palette's
 // button text colour.

@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QSvgRenderer>
 
 namespace {
 
@@ -20,6 +22,29 @@ const QColor kThanksPurple(0x80, 0x00, 0x40);
 // The window's size as laid out, at the design font.
 constexpr QSize kSize(721, 367);
 
+// The picture as the picture well shows it: the kept picture itself where it fills the well
+// pixel for pixel; otherwise (a larger desktop font, a high-DPI screen) drawn afresh from the
+// artwork it was rendered from, at the well's size in device pixels, so that it stays sharp.
+// Nothing when there is no kept picture.
+QPixmap wellPicture(const QPixmap& kept, const QSize& size, qreal ratio)
+{
+    if (kept.isNull() || (kept.size() == size && ratio == 1.0))
+        return kept;
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    QSvgRenderer artwork(QStringLiteral(":/marrowind-about-icon.svg"));
+    QPixmap drawn;
+    if (artwork.isValid()) {
+        drawn = QPixmap(pixels);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        artwork.render(&painter);
+    } else {
+        drawn = kept.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    drawn.setDevicePixelRatio(ratio);
+    return drawn;
+}
+
 } // namespace
 
 HelpAbout* HelpAbout::instance()
@@ -27,6 +52,8 @@ HelpAbout* HelpAbout::instance()
     static QPointer<HelpAbout> window;
     if (!window) {
         window = new HelpAbout;
+        // Nothing has the keyboard until the user moves it: Return presses nothing.
+        window->setFocus(Qt::OtherFocusReason);
         // The open handlers, controls first, then the window's own.
         window->help_review_link_Open();
         window->app_title_Open();
@@ -70,6 +97,7 @@ void HelpAbout::CreateControls()
     auto* picture = addControl<QLabel>(this, "ImageWell1", 39, 15, 160, 160);
     picture->setPixmap(marrowindaboutwindowicon());
     picture->setAlignment(Qt::AlignCenter);
+    picture->setAccessibleName(tr("Marrowind picture"));
     setBold(addLabel(this, "app_title", 28, 182, 182, 20, tr("AppName"), false, Qt::AlignHCenter));
     setTextColor(addLabel(this, "StaticText2", 28, 208, 182, 22, tr("Made with care by tarnwick."),
                           true, Qt::AlignHCenter),
@@ -106,6 +134,10 @@ void HelpAbout::CreateControls()
     const LayoutScale scale = LayoutScale::forWindow(font(), kSize);
     setFixedSize(scale.content(kSize));
     scaleLayout(this, scale);
+    const QSize well = ImageWell1()->size();
+    ImageWell1()->setPixmap(wellPicture(marrowindaboutwindowicon(),
+                                        QSize(1, 1).scaled(well, Qt::KeepAspectRatio),
+                                        devicePixelRatioF()));
     // The links keep the system's text size: a box too narrow for its address grows instead.
     for (QLabel* link : {StaticText8(), StaticText10(), StaticText101(), help_review_link()}) {
         growToFit(link);
@@ -116,8 +148,9 @@ void HelpAbout::CreateControls()
 
 bool HelpAbout::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::MouseButtonPress)
-        return QDialog::eventFilter(watched, event);
+    bool taken = false;
+    if (!linkPress(watched, event, taken))
+        return taken || QDialog::eventFilter(watched, event);
     if (watched == StaticText8())
         return !StaticText8_MouseDown();
     if (watched == StaticText10())
@@ -131,8 +164,9 @@ bool HelpAbout::eventFilter(QObject* watched, QEvent* event)
 
 void HelpAbout::keyPressEvent(QKeyEvent* event)
 {
+    // As the close box does: closed and discarded (a dialog's Escape would only hide it).
     if (event->key() == Qt::Key_Escape) {
-        event->ignore();
+        close();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -9,8 +9,10 @@
 
 // The About and help window: the program's picture, name, maker and copyright on the left; how
 // it works, where to send feedback, the maker's web site, the mailing list, the review link
-// (store edition only) and "Okay!" on the right. A movable modal window of 721 x 367. No
-// control takes the keyboard focus.
+// (store edition only) and "Okay!" on the right. A movable modal window of 721 x 367 on the
+// design font. Only the links take the keyboard focus, with Tab (nothing has it at first);
+// Return, Enter or Space on a link opens it as a click does, and Escape closes the window as
+// its close box does.
 class HelpAbout : public QDialog
 {
     Q_OBJECT
@@ -52,7 +54,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Escape presses nothing: only "Okay!" hides the window and only its close box closes it.
+    // Escape closes and discards the window, as its close box does.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "ui/controls.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
 
 namespace {
@@ -33,6 +34,8 @@ ReviewUs* ReviewUs::instance()
     static QPointer<ReviewUs> window;
     if (!window) {
         window = new ReviewUs;
+        // Nothing has the keyboard until the user moves it: Return presses nothing.
+        window->setFocus(Qt::OtherFocusReason);
         window->show(); // visible from the start
         window->Event_Open();
     }
@@ -84,11 +87,24 @@ void ReviewUs::CreateControls()
 
 bool ReviewUs::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && watched == Label4())
+    bool taken = false;
+    if (!linkPress(watched, event, taken))
+        return taken || QWidget::eventFilter(watched, event);
+    if (watched == Label4())
         return !Label4_MouseDown();
-    if (event->type() == QEvent::MouseButtonPress && watched == Label5())
+    if (watched == Label5())
         return !Label5_MouseDown();
-    return QWidget::eventFilter(watched, event);
+    return true;
+}
+
+void ReviewUs::keyPressEvent(QKeyEvent* event)
+{
+    // As the close box does.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool ReviewUs::Label4_MouseDown()

@@ -8,7 +8,9 @@
 
 // The one-time request for a store review: a heading, the message, links to review the
 // program and to join the mailing list, and "Okay!", which closes it. Shown the moment it is
-// built; it can be resized (down to 64 x 64) while its controls stay where they are.
+// built; it can be resized (down to 64 x 64) while its controls stay where they are. Only the
+// links take the keyboard focus, with Tab; Return, Enter or Space on a link opens it as a click
+// does, and Escape closes the prompt as its close box does.
 class ReviewUs : public QWidget
 {
     Q_OBJECT
@@ -30,6 +32,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ReviewUs();

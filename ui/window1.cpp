@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QToolButton>
@@ -152,6 +153,9 @@ public:
         m_dialog.setWindowTitle(Window1::tr("Combining Files"));
         m_dialog.setWindowModality(Qt::NonModal);
         m_dialog.setCancelButtonText(Window1::tr("Cancel"));
+        auto* bar = new QProgressBar(&m_dialog);
+        bar->setAccessibleName(Window1::tr("Files combined"));
+        m_dialog.setBar(bar);
         m_dialog.setMinimumDuration(500);
         m_dialog.setAutoReset(false);
         m_dialog.setAutoClose(false);
@@ -457,12 +461,18 @@ void Window1::PushButton3_Action()
     if (combined == kCombineCancelled) {
         showStatus(steptext111(), cancelled(), name);
         showStatus(mode_status(), QString()); // no count: the job added nothing
-        return;
+    } else if (combined != -1) { // -1: the job has told the user; the lines stay as they were
+        showStatus(steptext111(), done(), name);
+        showStatus(mode_status(), combinedCount(), QString::number(combined));
     }
-    if (combined == -1)
-        return; // the job has told the user; the result lines stay as they were
-    showStatus(steptext111(), done(), name);
-    showStatus(mode_status(), combinedCount(), QString::number(combined));
+    // The keyboard goes back to Combine Files, which a screen reader announces with the
+    // result: the step 4 line and the result line are its description.
+    const QString result =
+        QStringList{steptext111()->accessibleDescription(), mode_status()->accessibleDescription()}
+            .join(QLatin1Char(' '))
+            .trimmed();
+    PushButton3()->setAccessibleDescription(result);
+    PushButton3()->setFocus(Qt::OtherFocusReason);
 }
 
 void Window1::holdStill()

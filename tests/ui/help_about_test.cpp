@@ -16,13 +16,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMap>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -182,7 +186,8 @@ TEST_F(HelpAboutTest, ControlsAreBuiltAsLaidOut)
         } else {
             EXPECT_EQ(control->size(), row.geometry.size());
         }
-        EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << "no control takes keyboard focus";
+        // Only the links take the keyboard focus, with Tab.
+        EXPECT_EQ(control->focusPolicy(), row.look.underline ? Qt::TabFocus : Qt::NoFocus);
         EXPECT_TRUE(control->isEnabled());
 
         if (row.kind == Kind::Picture) {
@@ -461,32 +466,94 @@ TEST_F(HelpAboutTest, CloseBoxDiscardsAndTheNextRequestBuildsAgain)
     EXPECT_TRUE(box.messages.isEmpty());
 }
 
-TEST_F(HelpAboutTest, NoControlTakesFocusAndReturnOrEscapePressNothing)
+// The keyboard reaches the links alone, with Tab, in their order, and opens each with Return,
+// Enter or Space as a click does, with a focus frame drawn around the focused one. Nothing has
+// the keyboard when the window opens, so Return presses nothing; Escape closes the window as
+// its close box does.
+TEST_F(HelpAboutTest, KeyboardReachesTheLinksAndEscapeCloses)
 {
-    HelpAbout* about = HelpAbout::instance();
+    QPointer<HelpAbout> about = HelpAbout::instance();
     about->show();
     about->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(about));
 
-    const QList<QWidget*> controls = about->findChildren<QWidget*>();
-    ASSERT_EQ(controls.size(), 16);
-    for (const QWidget* control : controls)
-        EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << control->objectName().toStdString();
-    for (const QPushButton* button : about->findChildren<QPushButton*>())
-        EXPECT_FALSE(button->isDefault() || button->autoDefault())
-            << button->objectName().toStdString();
-
-    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         QTest::keyClick(about, key);
-        discardClosedWindows();
-        ASSERT_EQ(topLevelWindows<HelpAbout>().size(), 1u)
-            << "the key closed and discarded the window";
-        EXPECT_TRUE(about->isVisible()) << "the key hid the window";
-        for (const QWidget* control : controls)
-            EXPECT_FALSE(control->hasFocus()) << control->objectName().toStdString();
+        EXPECT_TRUE(about->isVisible());
     }
-    EXPECT_TRUE(links.urls.isEmpty());
+    EXPECT_EQ(links.urls, QStringList());
+    for (const QPushButton* button : about->findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isDefault() || button->autoDefault());
+
+    const QString site =
+        QStringLiteral("http://www.tarnwick.example/click_from_app?app_id=mw&license_type=") +
+        editionId() + QStringLiteral("&action=");
+    std::vector<std::pair<QLabel*, QString>> chain = {
+        {about->StaticText8(), QStringLiteral("mailto:hi@tarnwick.example")},
+        {about->StaticText10(), QStringLiteral("http://www.tarnwick.example")},
+        {about->StaticText101(), site + QStringLiteral("join_mailing_list")},
+    };
+    if constexpr (tarnwick::store_edition)
+        chain.push_back({about->help_review_link(), site + QStringLiteral("review")});
+    for (int round = 0; round < 2; ++round) { // and round again
+        for (const auto& [link, address] : chain) {
+            SCOPED_TRACE(link->objectName().toStdString());
+            const QImage unfocused = link->grab().toImage();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                        : static_cast<QWidget*>(about),
+                            Qt::Key_Tab);
+            ASSERT_TRUE(link->hasFocus());
+            EXPECT_NE(link->grab().toImage(), unfocused) << "no focus frame";
+            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+                links.urls.clear();
+                QTest::keyClick(link, key);
+                EXPECT_EQ(links.urls, QStringList{address});
+            }
+            // A key held down opens the page once.
+            links.urls.clear();
+            QTest::keyPress(link, Qt::Key_Space);
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
+                             true);
+            QApplication::sendEvent(link, &repeat);
+            QTest::keyRelease(link, Qt::Key_Space);
+            EXPECT_EQ(links.urls, QStringList{address}) << "the repeat opened it again";
+        }
+    }
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    discardClosedWindows();
+    EXPECT_TRUE(about.isNull()) << "Escape closes and discards the window";
+    EXPECT_TRUE(box.messages.isEmpty());
+}
+
+// A double or triple click on a link opens its page once; two clicks apart open it twice.
+TEST_F(HelpAboutTest, MultipleClickOpensTheLinkOnce)
+{
+    HelpAbout* about = HelpAbout::instance();
+    about->show();
+    QLabel* link = about->StaticText10();
+    const QPointF at = link->rect().center();
+    const auto send = [&](QEvent::Type type, ulong time) {
+        QMouseEvent event(type, at, link->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(link, &event);
+    };
+    const ulong gap = ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval()) / 3;
+    ulong time = 100000;
+    // A triple click as Qt delivers it: press, release, double click, release, press, release.
+    for (const QEvent::Type type :
+         {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+          QEvent::MouseButtonRelease, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        send(type, time);
+        time += gap / 2;
+    }
+    EXPECT_EQ(links.urls, QStringList{QStringLiteral("http://www.tarnwick.example")});
+    time += 3 * gap * 2;
+    send(QEvent::MouseButtonPress, time);
+    send(QEvent::MouseButtonRelease, time + 10);
+    EXPECT_EQ(links.urls.size(), 2) << "a later click opens it again";
 }
 
 // --- The picture

@@ -16,7 +16,9 @@
 #include "tests/support/windows.h"
 #include "ui/window1.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMap>
@@ -176,7 +178,8 @@ TEST_F(ReviewUsTest, ControlsAreBuiltAsLaidOut)
             EXPECT_EQ(placeOf(control), row.geometry);
         }
         EXPECT_EQ(control->isEnabled(), row.look.enabled);
-        EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << "no control takes keyboard focus";
+        // Only the links take the keyboard focus, with Tab.
+        EXPECT_EQ(control->focusPolicy(), row.kind == Kind::Link ? Qt::TabFocus : Qt::NoFocus);
         EXPECT_FALSE(control->font().italic());
 
         if (row.kind == Kind::BevelButton) {
@@ -307,24 +310,40 @@ TEST_F(ReviewUsTest, OkayAndTheCloseBoxDiscardThePrompt)
     EXPECT_TRUE(box.messages.isEmpty());
 }
 
-TEST_F(ReviewUsTest, NoControlTakesFocusAndReturnOrEscapePressNothing)
+// The keyboard reaches the two links alone, with Tab, and opens each with Return, Enter or
+// Space as a click does. Nothing has the keyboard when the prompt opens, so Return presses
+// nothing; Escape closes the prompt as its close box does.
+TEST_F(ReviewUsTest, KeyboardReachesTheLinksAndEscapeCloses)
 {
-    ReviewUs* prompt = ReviewUs::instance();
+    QPointer<ReviewUs> prompt = ReviewUs::instance();
     prompt->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(prompt));
-
-    const QList<QWidget*> controls = prompt->findChildren<QWidget*>();
-    ASSERT_EQ(controls.size(), 5);
-    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
         QTest::keyClick(prompt, key);
-        discardClosedWindows();
-        ASSERT_EQ(topLevelWindows<ReviewUs>().size(), 1u);
-        EXPECT_TRUE(prompt->isVisible());
-        for (const QWidget* control : controls)
-            EXPECT_FALSE(control->hasFocus()) << control->objectName().toStdString();
-    }
+    EXPECT_TRUE(prompt->isVisible());
     EXPECT_TRUE(links.urls.isEmpty());
+
+    const std::pair<QLabel*, QString> chain[] = {
+        {prompt->Label4(), siteLink("review")},
+        {prompt->Label5(), siteLink("join_mailing_list")},
+        {prompt->Label4(), siteLink("review")}, // round again
+    };
+    for (const auto& [link, address] : chain) {
+        SCOPED_TRACE(link->objectName().toStdString());
+        const QImage unfocused = link->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(link->hasFocus());
+        EXPECT_NE(link->grab().toImage(), unfocused) << "no focus frame";
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            links.urls.clear();
+            QTest::keyClick(link, key);
+            EXPECT_EQ(links.urls, QStringList{address});
+        }
+    }
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    discardClosedWindows();
+    EXPECT_TRUE(prompt.isNull()) << "Escape closes and discards the prompt";
 }
 
 // --- The launch count

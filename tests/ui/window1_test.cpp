@@ -16,6 +16,8 @@
 #include "tests/support/windows.h"
 #include "ui/menu_bar1.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +30,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -644,16 +647,63 @@ TEST_F(MainWindowTest, LabelsNeverTakeAClickMeantForAControl)
     EXPECT_EQ(chooser.shown.front().title, QStringLiteral("Select Output Folder"));
 }
 
-TEST_F(MainWindowTest, ControlsWithoutATextOfTheirOwnHaveAccessibleNames)
+// What a screen reader is told of a control: its role and name, as the accessibility interface
+// answers them.
+struct Accessible
 {
-    EXPECT_EQ(window->TextField1()->accessibleName(), QStringLiteral("Output file name"));
-    EXPECT_EQ(window->BevelButton2()->accessibleName(), QStringLiteral("About Marrowind"));
-    EXPECT_EQ(window->PopupMenu1()->accessibleName(), QStringLiteral("Output file type"));
-    // The others are named by their own texts.
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             window->PushButton1(), window->PushButton2(), window->PushButton3(),
-             window->skip_header(), window->add_filename(), window->BevelButton1()})
-        EXPECT_TRUE(button->accessibleName().isEmpty()) << button->text().toStdString();
+    QAccessible::Role role;
+    QString name;
+};
+
+Accessible accessibleOf(QObject* control)
+{
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(control);
+    if (told == nullptr)
+        return {QAccessible::NoRole, QStringLiteral("<none>")};
+    return {told->role(), told->text(QAccessible::Name)};
+}
+
+// Every control has a role and a name that says what it does; those without a text of their
+// own are named for it, the pop-up menu by what it chooses (its chosen row is its value), and
+// the separator is a separator.
+TEST_F(MainWindowTest, EveryControlTellsScreenReadersWhatItDoes)
+{
+    const struct
+    {
+        QWidget* control;
+        QAccessible::Role role;
+        const char* name;
+    } rows[] = {
+        {window->PushButton1(), QAccessible::Button, "Select Input Folder"},
+        {window->PushButton2(), QAccessible::Button, "Select Output Folder"},
+        {window->TextField1(), QAccessible::EditableText, "Output file name"},
+        {window->PopupMenu1(), QAccessible::ComboBox, "Output file type"},
+        {window->PushButton3(), QAccessible::Button, "Combine Files"},
+        {window->skip_header(), QAccessible::CheckBox,
+         "Skip first line (Header row) in all files except first."},
+        {window->add_filename(), QAccessible::CheckBox,
+         "Add Input Filename to each row in output file."},
+        {window->BevelButton1(), QAccessible::Button, "Reload Last Session"},
+        {window->BevelButton2(), QAccessible::Button, "About Marrowind"},
+        {window->StaticText2(), QAccessible::StaticText, "Step 1:"},
+        {window->Separator1(), QAccessible::Separator, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.control->objectName().toStdString());
+        const Accessible told = accessibleOf(row.control);
+        EXPECT_EQ(told.role, row.role);
+        EXPECT_EQ(told.name, QString::fromUtf8(row.name));
+    }
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(window->PopupMenu1());
+    EXPECT_EQ(menu->text(QAccessible::Value), QStringLiteral(".txt"));
+    window->PopupMenu1()->setCurrentIndex(1);
+    EXPECT_EQ(menu->text(QAccessible::Value), QStringLiteral(".csv"));
+    ASSERT_EQ(menu->childCount(), 1);
+    EXPECT_EQ(menu->child(0)->object(), static_cast<QObject*>(window->PopupMenu1()->view()));
+    EXPECT_TRUE(menu->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::showMenuAction()));
+    EXPECT_EQ(accessibleOf(window).role, QAccessible::Window);
+    EXPECT_EQ(accessibleOf(window).name, QStringLiteral("Marrowind"));
 }
 
 // --- Status lines
@@ -1561,7 +1611,7 @@ TEST_F(RunningJobTest, ProgressWindowCancelsAndTheOutputIsAsItWas)
         if (way.outputExisted)
             writeFile(output / "Joined.txt", "kept\n");
         QString shown;
-        bool visible = false, inFront = false;
+        bool visible = false, inFront = false, barTold = false;
         during(900, [&] {
             QProgressDialog* dialog = progressWindow(window);
             ASSERT_NE(dialog, nullptr);
@@ -1569,11 +1619,15 @@ TEST_F(RunningJobTest, ProgressWindowCancelsAndTheOutputIsAsItWas)
             inFront = dialog->parentWidget() == window && dialog->isWindow() &&
                       dialog->windowModality() == Qt::NonModal;
             shown = dialog->labelText();
+            const Accessible bar = accessibleOf(dialog->findChild<QProgressBar*>());
+            barTold = bar.role == QAccessible::ProgressBar &&
+                      bar.name == QStringLiteral("Files combined");
             way.cancel(dialog);
         });
         window->PushButton3_Action();
         EXPECT_TRUE(visible);
         EXPECT_TRUE(inFront);
+        EXPECT_TRUE(barTold) << "the progress bar is a named progress bar";
         EXPECT_EQ(shown, QStringLiteral("Combining file 1 of 2\na.txt"));
         if (way.outputExisted)
             EXPECT_EQ(readFile(output / "Joined.txt"), "kept\n");
@@ -1585,6 +1639,30 @@ TEST_F(RunningJobTest, ProgressWindowCancelsAndTheOutputIsAsItWas)
         EXPECT_EQ(progressWindow(window), nullptr);
         EXPECT_TRUE(childProcesses().empty());
         EXPECT_TRUE(window->PushButton3()->isEnabled());
+    }
+    EXPECT_EQ(box.messages, QStringList());
+}
+
+// After a job, short or long enough to show its progress window, the keyboard is back on
+// Combine Files, whose description tells the result: a screen reader announces both when the
+// focus arrives. (That the events reach the desktop's accessibility bus is checked on a real
+// one: tests/ui/accessibility_tree.py.)
+TEST_F(RunningJobTest, FocusReturnsToCombineFilesWithTheResult)
+{
+    for (const char* tools : {"0", "0.6"}) {
+        SCOPED_TRACE(std::string("tools late by ") + tools);
+        const SlowTools slow(tools);
+        window->PushButton1()->setFocus(Qt::TabFocusReason);
+        bool progressShown = false;
+        during(800, [&] {
+            progressShown = progressWindow(window) && progressWindow(window)->isVisible();
+        });
+        window->PushButton3_Action();
+        EXPECT_EQ(progressShown, std::string(tools) != "0");
+        ASSERT_TRUE(showActive());
+        EXPECT_EQ(QApplication::focusWidget(), window->PushButton3());
+        EXPECT_EQ(window->PushButton3()->accessibleDescription(),
+                  QStringLiteral("We're done. Joined created. 2 files checked and combined."));
     }
     EXPECT_EQ(box.messages, QStringList());
 }
