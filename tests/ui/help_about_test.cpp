@@ -578,6 +578,68 @@ TEST_F(HelpAboutTest, PictureComesFromTheResourcesFolder)
     EXPECT_EQ(about->ImageWell1()->pixmap().cacheKey(), picture.cacheKey());
 }
 
+// On a high-DPI screen (here Qt's scale factor) the picture is drawn for the screen's pixels
+// from its artwork, not the 160 px picture enlarged; the picture accessor still gives that one.
+// The cases run this program again with the factor set.
+class HelpAboutHighDpiTest : public HelpAboutTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(HelpAboutHighDpiTest, PictureIsDrawnForTheScreensPixels)
+{
+    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
+    if (factor.isEmpty()) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        testing_support::EnvironmentOverride scale("QT_SCALE_FACTOR");
+        scale.set(GetParam());
+        const testing_support::ProgramResult result = testing_support::runProgram(
+            fs::read_symlink("/proc/self/exe").string(),
+            {std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()});
+        EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+        EXPECT_NE(result.out.find("[  PASSED  ] 1 test."), std::string::npos) << result.out;
+        return;
+    }
+    if (factor != GetParam())
+        GTEST_SKIP() << "the case for another factor";
+    const double ratio = factor.toDouble();
+    const QPixmap kept = HelpAbout::marrowindaboutwindowicon();
+    ASSERT_EQ(kept.size(), QSize(160, 160));
+
+    HelpAbout* about = HelpAbout::instance();
+    about->show();
+    ASSERT_EQ(about->devicePixelRatioF(), ratio);
+    const QPixmap shown = about->ImageWell1()->pixmap();
+    EXPECT_EQ(shown.devicePixelRatio(), ratio);
+    const int pixels = int(160 * ratio);
+    ASSERT_EQ(shown.size(), QSize(pixels, pixels));
+    EXPECT_EQ(shown.deviceIndependentSize(), QSizeF(160, 160));
+    // Not the small picture enlarged, however smoothly.
+    const QImage drawn = shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (const Qt::TransformationMode mode : {Qt::FastTransformation, Qt::SmoothTransformation})
+        EXPECT_NE(drawn, kept.toImage()
+                             .scaled(pixels, pixels, Qt::IgnoreAspectRatio, mode)
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    // Yet the same picture: scaled back down it is near the small one.
+    const QImage back = drawn.scaled(160, 160, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage small = kept.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int far = 0;
+    for (int y = 0; y < 160; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            const QRgb a = back.pixel(x, y), b = small.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                    std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b)) >
+                64)
+                ++far;
+        }
+    }
+    EXPECT_LT(far, 160 * 160 / 50) << "pixels far from the small picture's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, HelpAboutHighDpiTest, ::testing::Values("2", "1.5"),
+                         [](const ::testing::TestParamInfo<const char*>& row) {
+                             return std::string(row.param) == "2" ? "double" : "one_and_a_half";
+                         });
+
 // The resources folder lies beside the program's folder, so these cases run a copy of this
 // program from a folder laid out for the case. The copy finds the real picture to put in place
 // through kPictureSourceVariable.
