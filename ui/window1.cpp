@@ -190,6 +190,18 @@ private:
     int m_nameWidth = 0; // the room for a file's name, in pixels
 };
 
+// The local path a file address names, byte for byte: its percent-encoded path decoded as
+// bytes. (QUrl::toLocalFile decodes them as UTF-8, and a name that is not UTF-8 would lose its
+// bytes.) A host other than this one is kept in front, "//host/path", as toLocalFile has it.
+std::string localPath(const QUrl& address)
+{
+    QByteArray path = QByteArray::fromPercentEncoding(address.path(QUrl::FullyEncoded).toLatin1());
+    const QString host = address.host(QUrl::FullyEncoded);
+    if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+        path.prepend("//" + host.toLatin1());
+    return path.toStdString();
+}
+
 // The folder a drag carries: exactly one item, a local folder that exists (links followed);
 // nil for files, several items, other kinds of address or no address at all.
 FolderItem draggedFolder(const QMimeData* data)
@@ -199,7 +211,7 @@ FolderItem draggedFolder(const QMimeData* data)
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.constFirst().isLocalFile())
         return {};
-    const FolderItem folder(urls.constFirst().toLocalFile().toStdString());
+    const FolderItem folder(localPath(urls.constFirst()));
     return folder.Directory() ? folder : FolderItem();
 }
 

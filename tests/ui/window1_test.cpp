@@ -1009,6 +1009,28 @@ TEST_F(MainWindowTest, DropsOtherThanOneFolderAreRefused)
 }
 
 // Text dragged onto the name field is the field's own business.
+// A folder whose name is not UTF-8 is taken with its very bytes, as a file manager names it in
+// the dragged address ("file:///.../data%FF"); so are names with spaces, "%" and non-ASCII
+// letters.
+TEST_F(MainWindowTest, DroppedFolderKeepsTheBytesOfItsName)
+{
+    ASSERT_TRUE(showActive());
+    for (const std::string& name : {std::string("data\xff"), std::string("a b%25 \xc3\x84rger"),
+                                    std::string("\xe6\x96\x87\xff\xfe")}) {
+        SCOPED_TRACE(QByteArray::fromStdString(name).toPercentEncoding().toStdString());
+        const fs::path folder = makeFolder("drops") / name;
+        fs::create_directories(folder);
+        QMimeData data;
+        data.setData(QStringLiteral("text/uri-list"),
+                     "file://" + QByteArray::fromStdString(folder.string()).toPercentEncoding("/") +
+                         "\r\n");
+        ASSERT_TRUE(dragTo(window, window->PushButton1()->geometry().center(), data).dropped);
+        EXPECT_EQ(window->sourceFolder.path().string(), folder.string());
+        EXPECT_EQ(describeEntry(XMLPreferences::prefs, "sourceFolder"), folderText(folder));
+    }
+    EXPECT_EQ(box.messages, QStringList());
+}
+
 TEST_F(MainWindowTest, TextDroppedOnTheNameFieldGoesIntoIt)
 {
     ASSERT_TRUE(showActive());
