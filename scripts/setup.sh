@@ -8,13 +8,14 @@ cd "$(dirname "$0")/.."
 
 # The third line is for the tests of the installation and the Debian package: validators for
 # the menu entry and the metainfo, man for the manual pages, and what cpack and lintian need.
-# The last one is for the tests that read the window titles from a virtual display and close
-# the program through a window manager.
+# The last two are for the tests on a virtual display: the window titles, closing the program
+# through a window manager, and what screen readers are told over the accessibility bus.
 bash scripts/install-packages.sh g++ cmake ninja-build qt6-base-dev qt6-base-private-dev \
     qt6-svg-dev libpugixml-dev \
     libgtest-dev libgmock-dev librsvg2-bin fonts-dejavu-core \
     desktop-file-utils appstream man-db dpkg-dev file lintian \
-    xvfb xauth x11-utils xdotool openbox wmctrl
+    xvfb xauth x11-utils xdotool openbox wmctrl \
+    dbus at-spi2-core python3-pyatspi
 
 build=${MARROWIND_BUILD_DIR:-build}
 # shellcheck disable=SC2086 # the extra arguments are meant to be split

@@ -1,10 +1,14 @@
 #include "ui/accessibility.h"
 
+#include "ui/controls.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -62,6 +66,35 @@ private:
     QComboBox* menu() const { return static_cast<QComboBox*>(widget()); }
 };
 
+// A label drawn as a link: a link named by its text, which the press action opens as Space
+// does (see linkPress).
+class LinkAccessible : public QAccessibleWidget
+{
+public:
+    explicit LinkAccessible(QLabel* link) : QAccessibleWidget(link, QAccessible::Link) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(widget(), &press);
+    }
+};
+
 bool isSeparator(const QObject* object)
 {
     const auto* frame = qobject_cast<const QFrame*>(object);
@@ -78,6 +111,8 @@ QAccessibleInterface* accessibleControl(const QString& className, QObject* objec
     // Asked when the menu is built, before it has a name; it answers with the name it has then.
     if (className == QLatin1String("QComboBox"))
         return new NamedPopupMenu(static_cast<QComboBox*>(widget));
+    if (className == QLatin1String("QLabel") && isLinkLabel(object))
+        return new LinkAccessible(static_cast<QLabel*>(widget));
     // A line between parts of a window, not a frame around something.
     if (className == QLatin1String("QFrame") && isSeparator(object))
         return new QAccessibleWidget(widget, QAccessible::Separator);

@@ -351,6 +351,11 @@ QLabel* addLinkLabel(QWidget* parent, const char* name, int left, int top, int w
     return label;
 }
 
+bool isLinkLabel(const QObject* object)
+{
+    return dynamic_cast<const LinkLabel*>(object) != nullptr;
+}
+
 bool linkPress(QObject* link, QEvent* event, bool& taken)
 {
     taken = false;

@@ -133,6 +133,9 @@ QLabel* addLinkLabel(QWidget* parent, const char* name, int left, int top, int w
                      const QString& text, const QColor& color,
                      Qt::Alignment horizontal = Qt::AlignHCenter);
 
+// Whether object is a label made by addLinkLabel.
+bool isLinkLabel(const QObject* object);
+
 // Whether event, which a link label receives, opens the link: a mouse press, or Return, Enter or
 // Space while it has the focus. The further presses of a double or triple click, and a key
 // held down, do not: one press opens one page. Such events are taken (true in taken), so that

@@ -18,7 +18,7 @@ pid= wm=
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
-    rm -rf "$work"
+    rm -rf "$work" 2>/dev/null || true # a bus the program started may still be writing there
 }
 trap cleanup EXIT
 

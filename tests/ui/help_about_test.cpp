@@ -13,6 +13,7 @@
 #include "tests/support/windows.h"
 #include "ui/window1.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
@@ -524,6 +525,27 @@ TEST_F(HelpAboutTest, KeyboardReachesTheLinksAndEscapeCloses)
     discardClosedWindows();
     EXPECT_TRUE(about.isNull()) << "Escape closes and discards the window";
     EXPECT_TRUE(box.messages.isEmpty());
+}
+
+// Screen readers are told the links are links, named by their texts, and can press them; the
+// picture has a name.
+TEST_F(HelpAboutTest, ScreenReadersFindLinksThatTheyCanPress)
+{
+    HelpAbout* about = HelpAbout::instance();
+    about->show();
+    for (QLabel* link : {about->StaticText8(), about->StaticText10(), about->StaticText101()}) {
+        SCOPED_TRACE(link->objectName().toStdString());
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(link);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->role(), QAccessible::Link);
+        EXPECT_EQ(told->text(QAccessible::Name), link->text());
+        links.urls.clear();
+        told->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(links.urls.size(), 1);
+    }
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(about->ImageWell1());
+    EXPECT_EQ(picture->text(QAccessible::Name), QStringLiteral("Marrowind picture"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(about)->role(), QAccessible::Dialog);
 }
 
 // A double or triple click on a link opens its page once; two clicks apart open it twice.

@@ -16,6 +16,7 @@
 #include "tests/support/windows.h"
 #include "ui/window1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -308,6 +309,20 @@ TEST_F(ReviewUsTest, OkayAndTheCloseBoxDiscardThePrompt)
     }
     EXPECT_TRUE(links.urls.isEmpty());
     EXPECT_TRUE(box.messages.isEmpty());
+}
+
+// Screen readers find the prompt as a window (not a filler) and its links as links.
+TEST_F(ReviewUsTest, ScreenReadersFindAWindowWithLinks)
+{
+    ReviewUs* prompt = ReviewUs::instance();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(prompt);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Thanks!"));
+    for (QLabel* link : {prompt->Label4(), prompt->Label5()}) {
+        QAccessibleInterface* told = QAccessible::queryAccessibleInterface(link);
+        EXPECT_EQ(told->role(), QAccessible::Link);
+        EXPECT_EQ(told->text(QAccessible::Name), link->text());
+    }
 }
 
 // The keyboard reaches the two links alone, with Tab, and opens each with Return, Enter or
