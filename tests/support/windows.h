@@ -7,11 +7,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QTest>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace testing_support {
@@ -74,6 +78,25 @@ inline QMap<QString, QString> textsOf(const QWidget* window)
     for (const QLabel* label : window->findChildren<QLabel*>())
         texts.insert(label->objectName(), label->text());
     return texts;
+}
+
+// Presses Tab in window (on the control that has the keyboard, or the window when none has)
+// and checks that the keyboard lands on link, which then shows a focus frame, and that Return,
+// Enter and Space each open address once; urls is what the test's ShowURL recorder holds.
+inline void tabToLinkAndPressIt(QWidget* window, QLabel* link, const QString& address,
+                                QStringList& urls)
+{
+    SCOPED_TRACE(link->objectName().toStdString());
+    const QImage unfocused = link->grab().toImage();
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : window, Qt::Key_Tab);
+    ASSERT_TRUE(link->hasFocus());
+    EXPECT_NE(link->grab().toImage(), unfocused) << "no focus frame";
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        urls.clear();
+        QTest::keyClick(link, key);
+        EXPECT_EQ(urls, QStringList{address});
+    }
 }
 
 } // namespace testing_support

@@ -51,6 +51,8 @@ if [ -z "${MARROWIND_ON_XVFB:-}" ]; then
 fi
 program=$1 work=$MARROWIND_WORK
 here=$(dirname "$0")
+# shellcheck source=program_on_display.sh
+source "$here/program_on_display.sh"
 pid=
 cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; true; }
 trap cleanup EXIT
@@ -59,21 +61,8 @@ trap cleanup EXIT
 openbox >/dev/null 2>&1 &
 sleep 1
 
-mkdir -p "$work/data/Marrowind" "$work/in" "$work/out" "$work/slow"
-printf 'a\n' >"$work/in/a.txt"
-printf 'b\n' >"$work/in/b.txt"
-printf '#!/bin/sh\nsleep 2\nexec /bin/cat "$@"\n' >"$work/slow/cat"
-chmod +x "$work/slow/cat"
-encoded() { printf '%s' "$1" | base64 -w0; }
-cat >"$work/data/Marrowind/settings.xml" <<EOX
-<?xml version="1.0" encoding="UTF-8"?>
-<xmldict version="1.1">
-<key>sourceFolder</key><file>$(encoded "$work/in")</file>
-<key>outputFolder</key><file>$(encoded "$work/out")</file>
-<key>targetFilename</key><string>Joined</string>
-<key>open_counter</key><integer>4</integer>
-</xmldict>
-EOX
+make_job_folders "$work" 2
+write_last_session "$work/data" "$work"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 PATH="$work/slow:$PATH" XDG_DATA_HOME="$work/data" \
     "$program" 2>/dev/null &
 pid=$!

@@ -12,6 +12,8 @@ if [ -z "${MARROWIND_ON_XVFB:-}" ]; then
     MARROWIND_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" "$@"
 fi
 program=$1
+# shellcheck source=program_on_display.sh
+source "$(dirname "$0")/program_on_display.sh"
 
 work=$(mktemp -d)
 pid= wm=
@@ -30,44 +32,15 @@ fail() {
 openbox >/dev/null 2>&1 &
 wm=$!
 
-mkdir -p "$work/in" "$work/out" "$work/slow"
-printf 'a\n' >"$work/in/a.txt"
-printf 'b\n' >"$work/in/b.txt"
-# A cat that starts late, so that the job is still at its first file.
-printf '#!/bin/sh\nsleep 30\nexec /bin/cat "$@"\n' >"$work/slow/cat"
-chmod +x "$work/slow/cat"
-encoded() { printf '%s' "$1" | base64 -w0; }
-
-# The window whose title is exactly $1, once it is on screen (waits up to 15 s).
-window_titled() {
-    local window
-    for _ in $(seq 75); do
-        for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-            if [ "$(xprop -id "$window" _NET_WM_NAME 2>/dev/null)" = \
-                "_NET_WM_NAME(UTF8_STRING) = \"$1\"" ]; then
-                echo "$window"
-                return 0
-            fi
-        done
-        sleep 0.2
-    done
-    fail "no window titled exactly \"$1\""
-}
+make_job_folders "$work" 30
 
 # One run: start the program on the last session, combine, and end it with $1 while the
 # progress window is up.
 run() {
     local how=$1 data="$work/data-$1"
-    mkdir -p "$data/Marrowind"
+    mkdir -p "$data"
     chmod 700 "$data"
-    cat >"$data/Marrowind/settings.xml" <<EOF
-<?xml version="1.0" encoding="UTF-8"?>
-<xmldict version="1.1">
-<key>sourceFolder</key><file>$(encoded "$work/in")</file>
-<key>outputFolder</key><file>$(encoded "$work/out")</file>
-<key>targetFilename</key><string>Joined</string>
-</xmldict>
-EOF
+    write_last_session "$data" "$work"
     printf 'kept\n' >"$work/out/Joined.txt"
     PATH="$work/slow:$PATH" XDG_DATA_HOME="$data" XDG_RUNTIME_DIR="$data" "$program" &
     pid=$!

@@ -498,18 +498,8 @@ TEST_F(HelpAboutTest, KeyboardReachesTheLinksAndEscapeCloses)
         chain.push_back({about->help_review_link(), site + QStringLiteral("review")});
     for (int round = 0; round < 2; ++round) { // and round again
         for (const auto& [link, address] : chain) {
-            SCOPED_TRACE(link->objectName().toStdString());
-            const QImage unfocused = link->grab().toImage();
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
-                                                        : static_cast<QWidget*>(about),
-                            Qt::Key_Tab);
+            testing_support::tabToLinkAndPressIt(about, link, address, links.urls);
             ASSERT_TRUE(link->hasFocus());
-            EXPECT_NE(link->grab().toImage(), unfocused) << "no focus frame";
-            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-                links.urls.clear();
-                QTest::keyClick(link, key);
-                EXPECT_EQ(links.urls, QStringList{address});
-            }
             // A key held down opens the page once.
             links.urls.clear();
             QTest::keyPress(link, Qt::Key_Space);

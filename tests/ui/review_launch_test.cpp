@@ -344,16 +344,8 @@ TEST_F(ReviewUsTest, KeyboardReachesTheLinksAndEscapeCloses)
         {prompt->Label4(), siteLink("review")}, // round again
     };
     for (const auto& [link, address] : chain) {
-        SCOPED_TRACE(link->objectName().toStdString());
-        const QImage unfocused = link->grab().toImage();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        testing_support::tabToLinkAndPressIt(prompt, link, address, links.urls);
         ASSERT_TRUE(link->hasFocus());
-        EXPECT_NE(link->grab().toImage(), unfocused) << "no focus frame";
-        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-            links.urls.clear();
-            QTest::keyClick(link, key);
-            EXPECT_EQ(links.urls, QStringList{address});
-        }
     }
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -12,6 +12,8 @@ if [ -z "${MARROWIND_ON_XVFB:-}" ]; then
     MARROWIND_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" "$@"
 fi
 program=$1 edition=$2
+# shellcheck source=program_on_display.sh
+source "$(dirname "$0")/program_on_display.sh"
 
 work=$(mktemp -d)
 pid=
@@ -27,24 +29,10 @@ fail() {
     exit 1
 }
 
-# The program's last session, so that "Reload Last Session" sets both folders, and a launch
-# count that makes this the store edition's fifth launch.
-mkdir -p "$work/data/Marrowind" "$work/in" "$work/out" "$work/slow"
-printf 'a\n' >"$work/in/a.txt"
-printf 'b\n' >"$work/in/b.txt"
-encoded() { printf '%s' "$1" | base64 -w0; }
-cat >"$work/data/Marrowind/settings.xml" <<EOF
-<?xml version="1.0" encoding="UTF-8"?>
-<xmldict version="1.1">
-<key>sourceFolder</key><file>$(encoded "$work/in")</file>
-<key>outputFolder</key><file>$(encoded "$work/out")</file>
-<key>targetFilename</key><string>Joined</string>
-<key>open_counter</key><integer>4</integer>
-</xmldict>
-EOF
-# A cat that starts late, so that the job lasts long enough to show its progress window.
-printf '#!/bin/sh\nsleep 3\nexec /bin/cat "$@"\n' >"$work/slow/cat"
-chmod +x "$work/slow/cat"
+# The program's last session, so that "Reload Last Session" sets both folders, this start the
+# store edition's fifth, and a job long enough to show its progress window.
+make_job_folders "$work" 3
+write_last_session "$work/data" "$work"
 
 PATH="$work/slow:$PATH" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work" "$program" &
 pid=$!
@@ -56,22 +44,6 @@ titles() {
         xprop -id "$window" _NET_WM_NAME |
             sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
     done
-}
-
-# The window whose title is exactly $1, once it is on screen (waits up to 15 s).
-window_titled() {
-    local window
-    for _ in $(seq 75); do
-        for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-            if [ "$(xprop -id "$window" _NET_WM_NAME)" = "_NET_WM_NAME(UTF8_STRING) = \"$1\"" ]
-            then
-                echo "$window"
-                return 0
-            fi
-        done
-        sleep 0.2
-    done
-    fail "no window titled exactly \"$1\""
 }
 
 gone() {
