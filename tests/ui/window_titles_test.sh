@@ -12,6 +12,10 @@ if [ -z "${MARROWIND_ON_XVFB:-}" ]; then
     MARROWIND_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" "$@"
 fi
 program=$1 edition=$2
+# The titles checked are the ones the sources hold, in English, whatever language the session
+# that runs the test speaks.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 
 work=$(mktemp -d)
 pid=
@@ -20,6 +24,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# shellcheck source=xvfb_windows.sh
+source "$(dirname "$0")/xvfb_windows.sh"
 
 fail() {
     echo "window_titles_test: $*" >&2
@@ -49,50 +55,8 @@ chmod +x "$work/slow/cat"
 PATH="$work/slow:$PATH" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work" "$program" &
 pid=$!
 
-# The _NET_WM_NAME of every window of the program that is on screen, one a line.
-titles() {
-    local window
-    for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        xprop -id "$window" _NET_WM_NAME |
-            sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
-    done
-}
-
-# The window whose title is exactly $1, once it is on screen (waits up to 15 s).
-window_titled() {
-    local window
-    for _ in $(seq 75); do
-        for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-            if [ "$(xprop -id "$window" _NET_WM_NAME)" = "_NET_WM_NAME(UTF8_STRING) = \"$1\"" ]
-            then
-                echo "$window"
-                return 0
-            fi
-        done
-        sleep 0.2
-    done
-    fail "no window titled exactly \"$1\""
-}
-
-gone() {
-    for _ in $(seq 75); do
-        titles | grep -qxF "$1" || return 0
-        sleep 0.2
-    done
-    fail "\"$1\" stayed on screen"
-}
-
-# A click at x, y of a window's content area (the main window's lies below its menu bar).
-click() {
-    xdotool mousemove --window "$1" "$2" "$3" click 1
-}
-
-press_escape() {
-    xdotool windowfocus --sync "$1" key Escape
-}
-
 main=$(window_titled Marrowind)
-menu=$(($(xwininfo -id "$main" | awk '/Height:/ {print $2}') - 542))
+menu=$(menu_height "$main")
 
 if [ "$edition" = store ]; then
     review=$(window_titled 'Thanks!')

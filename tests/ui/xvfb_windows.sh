@@ -1,0 +1,56 @@
+# What the tests that drive the real program on a virtual display (Xvfb) share: reading the
+# titles the window system shows (_NET_WM_NAME) and clicking and pressing keys in windows, with
+# xdotool and xprop. Sourced by a test that keeps the program's process id in $pid and defines
+# fail MESSAGE, which ends the test.
+
+# The _NET_WM_NAME of the window, as a line `_NET_WM_NAME(UTF8_STRING) = "title"`; read in a
+# UTF-8 locale, so that a title that is not ASCII shows as its characters.
+window_name() {
+    LC_ALL=C.UTF-8 xprop -id "$1" _NET_WM_NAME
+}
+
+# The _NET_WM_NAME of every window of the program that is on screen, one a line.
+titles() {
+    local window
+    for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        window_name "$window" | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+    done
+}
+
+# The window whose title is exactly $1, once it is on screen (waits up to 15 s).
+window_titled() {
+    local window
+    for _ in $(seq 75); do
+        for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+            if [ "$(window_name "$window")" = "_NET_WM_NAME(UTF8_STRING) = \"$1\"" ]; then
+                echo "$window"
+                return 0
+            fi
+        done
+        sleep 0.2
+    done
+    fail "no window titled exactly \"$1\""
+}
+
+# Returns once no window titled $1 is on screen (waits up to 15 s).
+gone() {
+    for _ in $(seq 75); do
+        titles | grep -qxF "$1" || return 0
+        sleep 0.2
+    done
+    fail "\"$1\" stayed on screen"
+}
+
+# A click at x, y of a window's content area (the main window's lies below its menu bar).
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+press_escape() {
+    xdotool windowfocus --sync "$1" key Escape
+}
+
+# The height of the main window's menu bar, above its 542-pixel-high content area.
+menu_height() {
+    echo $(($(xwininfo -id "$1" | awk '/Height:/ {print $2}') - 542))
+}
