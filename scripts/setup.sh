@@ -6,10 +6,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The third line is for the tests of the installation and the Debian package: validators for
-# the menu entry and the metainfo, man for the manual pages, and what cpack and lintian need.
-# The last one is for the test that reads the window titles from a virtual display.
+# The second line is Qt's translation tools (lupdate, lrelease and their CMake package) and
+# Qt's own translations, which the program loads with its own. The fourth line is for the tests
+# of the installation and the Debian package: validators for the menu entry and the metainfo,
+# man for the manual pages, and what cpack and lintian need. The last one is for the tests
+# that read the window titles from a virtual display.
 bash scripts/install-packages.sh g++ cmake ninja-build qt6-base-dev libpugixml-dev \
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n \
     libgtest-dev libgmock-dev librsvg2-bin fonts-dejavu-core \
     desktop-file-utils appstream man-db dpkg-dev file lintian \
     xvfb xauth x11-utils xdotool
