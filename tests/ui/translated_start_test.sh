@@ -8,20 +8,21 @@
 #   translated_start_test.sh PROGRAM
 set -euo pipefail
 
+# xvfb-run -a takes the first free display from the number given: a random one, so that runs
+# starting together (another test, another build) do not race for the same display. The server
+# keeps running between the program's runs instead of resetting when its last client leaves
+# (-noreset), so that the next run does not find it gone for a moment.
 if [ -z "${MARROWIND_ON_XVFB:-}" ]; then
-    MARROWIND_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" "$@"
+    MARROWIND_ON_XVFB=1 exec xvfb-run -a -n $((100 + RANDOM % 900)) \
+        -s '-screen 0 1280x1024x24 -noreset' bash "$0" "$@"
 fi
 program=$1
 
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "$0")/xvfb_windows.sh"
 work=$(mktemp -d)
 pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    rm -rf "$work"
-}
 trap cleanup EXIT
-# shellcheck source=xvfb_windows.sh
-source "$(dirname "$0")/xvfb_windows.sh"
 
 started_in=
 fail() {

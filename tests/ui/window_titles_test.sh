@@ -8,8 +8,11 @@
 #   window_titles_test.sh PROGRAM direct|store
 set -euo pipefail
 
+# xvfb-run -a takes the first free display from the number given: a random one, so that runs
+# starting together (another test, another build) do not race for the same display.
 if [ -z "${MARROWIND_ON_XVFB:-}" ]; then
-    MARROWIND_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" "$@"
+    MARROWIND_ON_XVFB=1 exec xvfb-run -a -n $((100 + RANDOM % 900)) \
+        -s '-screen 0 1280x1024x24' bash "$0" "$@"
 fi
 program=$1 edition=$2
 # The titles checked are the ones the sources hold, in English, whatever language the session
@@ -17,15 +20,11 @@ program=$1 edition=$2
 unset LANGUAGE LC_ALL LC_MESSAGES
 export LANG=C.UTF-8
 
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "$0")/xvfb_windows.sh"
 work=$(mktemp -d)
 pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    rm -rf "$work"
-}
 trap cleanup EXIT
-# shellcheck source=xvfb_windows.sh
-source "$(dirname "$0")/xvfb_windows.sh"
 
 fail() {
     echo "window_titles_test: $*" >&2

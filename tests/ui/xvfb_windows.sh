@@ -1,7 +1,19 @@
+# shellcheck shell=bash disable=SC2154 # pid and work are the sourcing test's
 # What the tests that drive the real program on a virtual display (Xvfb) share: reading the
 # titles the window system shows (_NET_WM_NAME) and clicking and pressing keys in windows, with
-# xdotool and xprop. Sourced by a test that keeps the program's process id in $pid and defines
-# fail MESSAGE, which ends the test.
+# xdotool and xprop. Sourced by a test that keeps the program's process id in $pid and its
+# temporary folder in $work, and defines fail MESSAGE, which ends the test.
+
+# No session bus for the program: neither the desktop's, nor one that Qt would otherwise start
+# through dbus-launch, which outlives the program and writes into its data folder while the
+# test removes it.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/marrowind-test-bus
+
+# Ends the program if it still runs and removes $work: the test's trap on EXIT.
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    rm -rf "$work"
+}
 
 # The _NET_WM_NAME of the window, as a line `_NET_WM_NAME(UTF8_STRING) = "title"`; read in a
 # UTF-8 locale, so that a title that is not ASCII shows as its characters.
