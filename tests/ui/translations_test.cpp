@@ -86,6 +86,10 @@ TEST_F(TranslationsTest, GermanLocaleGivesGermanWindowsAndDialogs)
     EXPECT_EQ(about->StaticText8()->text(), tarnwick::kContactAddress);
     EXPECT_EQ(about->StaticText10()->text(), tarnwick::kMakerWebSite);
 
+    // The settings' messages, under the context the preferences look them up in.
+    EXPECT_EQ(QCoreApplication::translate("XMLPreferences",
+                                          "Error!\n\nThe Preference Value is not a FolderItem!"),
+              QStringLiteral("Fehler!\n\nDer Einstellungswert ist kein FolderItem."));
     // Qt's own buttons speak the same language.
     EXPECT_EQ(qtCancelText(), QStringLiteral("Abbrechen"));
 }
