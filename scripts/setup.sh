@@ -6,12 +6,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The third line is for the tests of the installation and the Debian package: validators for
-# the menu entry and the metainfo, man for the manual pages, and what cpack and lintian need.
-# The last two are for the tests on a virtual display: the window titles, closing the program
-# through a window manager, and what screen readers are told over the accessibility bus.
+# The first line holds Qt with its private headers (the window tests send window-system events
+# through them) and Qt SVG (the About picture's artwork). The second line is Qt's translation
+# tools (lupdate, lrelease and their CMake package) and Qt's own translations, which the
+# program loads with its own. The fourth line is for the tests of the installation and the
+# Debian package: validators for the menu entry and the metainfo, man for the manual pages, and
+# what cpack and lintian need. The last two are for the tests on a virtual display: the window
+# titles, closing the program through a window manager, and what screen readers are told over
+# the accessibility bus.
 bash scripts/install-packages.sh g++ cmake ninja-build qt6-base-dev qt6-base-private-dev \
     qt6-svg-dev libpugixml-dev \
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n \
     libgtest-dev libgmock-dev librsvg2-bin fonts-dejavu-core \
     desktop-file-utils appstream man-db dpkg-dev file lintian \
     xvfb xauth x11-utils xdotool openbox wmctrl \

@@ -247,7 +247,8 @@ void scaleLayout(QWidget* window, const LayoutScale& scale)
         const QVariant textSize = control->property(kDesignTextSize);
         if (textSize.isValid()) {
             QFont font = control->font();
-            font.setPixelSize(int(std::lround(textSize.toInt() * scale.size)));
+            // Rounded down: a text never grows more than the box it was laid out in.
+            font.setPixelSize(int(std::floor(textSize.toInt() * scale.size)));
             control->setFont(font);
         }
     }

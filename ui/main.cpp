@@ -2,11 +2,25 @@
 #include "platform/termination.h"
 #include "ui/app.h"
 #include "ui/desktop_seams.h"
+#include "ui/translations.h"
 #include "ui/window1.h"
 
+#include <QLocale>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <memory>
+
+namespace {
+
+// The user's language, from the first text on: App builds the menu bar in its constructor, so
+// Qt runs this from within QApplication's, as soon as translators can be installed.
+void installUserTranslations()
+{
+    installTranslations(QLocale::system());
+}
+Q_COREAPP_STARTUP_FUNCTION(installUserTranslations)
+
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package that `cpack -G DEB` makes in the build folder: it holds exactly what
 # `cmake --install` installs, Depends comes from dpkg-shlibdeps (versioned, every library
-# the programs link), and lintian finds no error. Prints the contents and Depends.
+# the programs link), Recommends names Qt's own translations, and lintian finds no error.
+# Prints the contents, Depends and Recommends.
 #
 #   deb_package_test.sh BUILD_DIR STAGE_DIR
 set -euo pipefail
@@ -35,6 +36,11 @@ for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libpugixml
     [[ ", $depends," =~ ", $library (>= "[^\)]+")," ]] ||
         fail "Depends lacks a versioned $library"
 done
+
+# Qt's own translations, so that its dialogs speak the language of Marrowind's windows.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+[[ ", $recommends," =~ ", qt6-translations-l10n," ]] || fail "Recommends lacks qt6-translations-l10n"
 
 echo "== lintian"
 lintian --fail-on error --display-info "$deb" || fail "lintian reports errors"

@@ -3,9 +3,11 @@
 # their folders name, manual pages that man renders without a warning, and a menu entry and
 # metainfo that name what is installed.
 #
-#   installed_files_test.sh STAGE_DIR APP_ID
+#   installed_files_test.sh STAGE_DIR APP_ID LANGUAGE...
 set -euo pipefail
 stage=$1 id=$2
+shift 2
+languages=("$@") # of the translations shipped
 failures=0
 fail() {
     echo "FAIL: $*" >&2
@@ -33,6 +35,9 @@ expected=(
 for size in "${icon_sizes[@]}"; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
+for language in "${languages[@]}"; do
+    expected+=("share/marrowind/translations/marrowind_$language.qm")
+done
 
 # Exactly these files, nothing missing and nothing stray.
 diff <(printf '%s\n' "${expected[@]}" | sort) \
@@ -51,6 +56,12 @@ for size in "${icon_sizes[@]}"; do
 done
 [ "$(png_size "$stage/share/marrowind/marrowind about window icon.png")" = 160x160 ] ||
     fail "the About picture is not a 160 x 160 PNG"
+
+# The translations are compiled ones that Qt loads (lrelease's files begin with this magic).
+for qm in "$stage"/share/marrowind/translations/*.qm; do
+    [ "$(head -c 16 "$qm" | od -An -tx1 | tr -d ' \n')" = 3cb86418caef9c95cd211cbf60a1bddd ] ||
+        fail "$qm is not a compiled Qt translation"
+done
 
 for page in "$stage"/share/man/man1/*.1.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) ||

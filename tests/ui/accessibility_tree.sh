@@ -17,7 +17,8 @@ if [ -z "${MARROWIND_ON_XVFB:-}" ]; then
     chmod 700 "$work"
     # A runtime folder of its own, so that no other session's accessibility bus is found.
     MARROWIND_ON_XVFB=1 XDG_RUNTIME_DIR="$work" MARROWIND_WORK="$work" \
-        xvfb-run -a -s '-screen 0 1280x1024x24' dbus-run-session -- bash "$0" "$@" \
+        xvfb-run -a -n $((100 + RANDOM % 900)) -s '-screen 0 1280x1024x24' \
+        dbus-run-session -- bash "$0" "$@" \
         >"$work/trees.txt" 2>/dev/null || true
     if [ "${2:-}" != check ]; then
         cat "$work/trees.txt"
@@ -51,8 +52,12 @@ if [ -z "${MARROWIND_ON_XVFB:-}" ]; then
 fi
 program=$1 work=$MARROWIND_WORK
 here=$(dirname "$0")
-# shellcheck source=program_on_display.sh
-source "$here/program_on_display.sh"
+# The job folders and the last session; the program keeps the session bus of this session,
+# which carries the accessibility bus.
+bus=$DBUS_SESSION_BUS_ADDRESS
+# shellcheck source-path=SCRIPTDIR
+source "$here/xvfb_windows.sh"
+export DBUS_SESSION_BUS_ADDRESS=$bus
 pid=
 cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; true; }
 trap cleanup EXIT
@@ -83,7 +88,7 @@ wait_for() {
 }
 wait_for Marrowind shown
 main=$(xdotool search --onlyvisible --name '^Marrowind$' | head -n 1)
-menu=$(($(xwininfo -id "$main" | awk '/Height:/ {print $2}') - 542))
+menu=$(menu_height "$main")
 tree "at start"
 xdotool windowactivate --sync "$main"
 xdotool mousemove --window "$main" 314 $((menu + 433)) click 1 # "Reload Last Session"

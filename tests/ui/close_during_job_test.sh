@@ -9,20 +9,22 @@
 set -euo pipefail
 
 if [ -z "${MARROWIND_ON_XVFB:-}" ]; then
-    MARROWIND_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" "$@"
+    MARROWIND_ON_XVFB=1 exec xvfb-run -a -n $((100 + RANDOM % 900)) \
+        -s '-screen 0 1280x1024x24' bash "$0" "$@"
 fi
 program=$1
-# shellcheck source=program_on_display.sh
-source "$(dirname "$0")/program_on_display.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "$0")/xvfb_windows.sh"
 
 work=$(mktemp -d)
 pid= wm=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+# The window manager goes too.
+stop() {
+    cleanup
     [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
-    rm -rf "$work" 2>/dev/null || true # a bus the program started may still be writing there
+    true
 }
-trap cleanup EXIT
+trap stop EXIT
 
 fail() {
     echo "close_during_job_test: $*" >&2
@@ -46,7 +48,7 @@ run() {
     pid=$!
     local main menu progress
     main=$(window_titled Marrowind)
-    menu=$(($(xwininfo -id "$main" | awk '/Height:/ {print $2}') - 542))
+    menu=$(menu_height "$main")
     xdotool mousemove --window "$main" 314 $((menu + 433)) click 1 # "Reload Last Session"
     xdotool mousemove --window "$main" 175 $((menu + 286)) click 1 # "Combine Files"
     progress=$(window_titled 'Combining Files')

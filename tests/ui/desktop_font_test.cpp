@@ -14,11 +14,14 @@
 #include "tests/support/windows.h"
 #include "ui/controls.h"
 #include "ui/help_about.h"
+#include "ui/menu_bar1.h"
 #include "ui/review_us.h"
+#include "ui/translations.h"
 #include "ui/window1.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -42,9 +45,9 @@ constexpr QSize kFrame(16, 48);
 constexpr QSize kScreen(1280, 800);
 
 // Prints one row of the table of texts that do not fit, for the record.
-void report(const char* window, double points, const QStringList& problems)
+void report(const char* window, double points, const char* locale, const QStringList& problems)
 {
-    std::printf("[ fitting  ] %-14s %4.1f pt: %lld problem(s)\n", window, points,
+    std::printf("[ fitting  ] %-14s %-6s %4.1f pt: %lld problem(s)\n", window, locale, points,
                 static_cast<long long>(problems.size()));
 }
 
@@ -98,6 +101,7 @@ struct FontCase
 {
     const char* label;
     double points;
+    const char* locale = "C"; // the user's language; C keeps the English texts
 };
 
 // Every window of the program, built on a desktop font of the case's size with the texts it
@@ -114,7 +118,11 @@ protected:
         XMLPreferences::InitPrefFile();
     }
 
-    void TearDown() override { discardWindows<Window1, HelpAbout, ReviewUs>(); }
+    void TearDown() override
+    {
+        discardWindows<Window1, HelpAbout, ReviewUs, MenuBar1>();
+        installTranslations(QLocale::c());
+    }
 
     testing_support::MsgBoxRecorder box;
     testing_support::ScriptedChooser chooser;
@@ -127,6 +135,11 @@ TEST_P(DesktopFontTest, EveryTextHasRoomAndTheWindowsFitOnScreen)
 {
     const double points = GetParam().points;
     const DesktopFont font(points);
+    const QLocale language(QString::fromLatin1(GetParam().locale));
+    if (language != QLocale::c()) {
+        discardWindows<MenuBar1>(); // built again, in the language
+        ASSERT_TRUE(installTranslations(language));
+    }
 
     // The main window after a combine, with every line written.
     const fs::path input = makeFolder("Invoices");
@@ -139,12 +152,12 @@ TEST_P(DesktopFontTest, EveryTextHasRoomAndTheWindowsFitOnScreen)
     window->PushButton2_Action();
     window->TextField1()->setText(QStringLiteral("March"));
     window->PushButton3_Action();
-    ASSERT_EQ(window->mode_status()->text(), QStringLiteral("1 files checked and combined."));
+    ASSERT_FALSE(window->mode_status()->text().isEmpty());
     window->BevelButton1()->setEnabled(true);
     {
         SCOPED_TRACE("main window");
         const QStringList problems = fitProblems(window);
-        report("main window", points, problems);
+        report("main window", points, GetParam().locale, problems);
         EXPECT_EQ(problems, QStringList());
         EXPECT_TRUE(fitsOnScreen(window));
     }
@@ -164,7 +177,7 @@ TEST_P(DesktopFontTest, EveryTextHasRoomAndTheWindowsFitOnScreen)
             progress->findChild<QPushButton*>()->click(); // Cancel
         });
         window->PushButton3_Action();
-        report("progress", points, problems);
+        report("progress", points, GetParam().locale, problems);
         EXPECT_EQ(problems, QStringList());
     }
 
@@ -173,7 +186,7 @@ TEST_P(DesktopFontTest, EveryTextHasRoomAndTheWindowsFitOnScreen)
     {
         SCOPED_TRACE("About window");
         const QStringList problems = fitProblems(about);
-        report("About window", points, problems);
+        report("About window", points, GetParam().locale, problems);
         EXPECT_EQ(problems, QStringList());
         EXPECT_TRUE(fitsOnScreen(about));
     }
@@ -182,7 +195,7 @@ TEST_P(DesktopFontTest, EveryTextHasRoomAndTheWindowsFitOnScreen)
     {
         SCOPED_TRACE("review prompt");
         const QStringList problems = fitProblems(prompt);
-        report("review prompt", points, problems);
+        report("review prompt", points, GetParam().locale, problems);
         EXPECT_EQ(problems, QStringList());
         EXPECT_TRUE(fitsOnScreen(prompt));
     }
@@ -194,6 +207,18 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DesktopFontTest,
                                            FontCase{"pt11", 11}, FontCase{"pt12", 12},
                                            FontCase{"pt14", 14}),
                          testing_support::LabelParamName());
+
+// The translated windows too: their texts run up to a third longer than the English ones.
+INSTANTIATE_TEST_SUITE_P(
+    Languages, DesktopFontTest,
+    ::testing::Values(FontCase{"de_pt9", 9, "de_DE"}, FontCase{"de_pt11", 11, "de_DE"},
+                      FontCase{"de_pt14", 14, "de_DE"}, FontCase{"fr_pt9", 9, "fr_FR"},
+                      FontCase{"fr_pt11", 11, "fr_FR"}, FontCase{"es_pt9", 9, "es_ES"},
+                      FontCase{"es_pt11", 11, "es_ES"}, FontCase{"pt_BR_pt9", 9, "pt_BR"},
+                      FontCase{"pt_BR_pt11", 11, "pt_BR"}, FontCase{"ja_pt9", 9, "ja_JP"},
+                      FontCase{"ja_pt11", 11, "ja_JP"}, FontCase{"zh_CN_pt9", 9, "zh_CN"},
+                      FontCase{"zh_CN_pt11", 11, "zh_CN"}),
+    testing_support::LabelParamName());
 
 // The checks themselves catch what they are for: a text cut at its control's edge, and a
 // control drawn over another.

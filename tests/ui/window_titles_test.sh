@@ -8,19 +8,22 @@
 #   window_titles_test.sh PROGRAM direct|store
 set -euo pipefail
 
+# xvfb-run -a takes the first free display from the number given: a random one, so that runs
+# starting together (another test, another build) do not race for the same display.
 if [ -z "${MARROWIND_ON_XVFB:-}" ]; then
-    MARROWIND_ON_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" "$@"
+    MARROWIND_ON_XVFB=1 exec xvfb-run -a -n $((100 + RANDOM % 900)) \
+        -s '-screen 0 1280x1024x24' bash "$0" "$@"
 fi
 program=$1 edition=$2
-# shellcheck source=program_on_display.sh
-source "$(dirname "$0")/program_on_display.sh"
+# The titles checked are the ones the sources hold, in English, whatever language the session
+# that runs the test speaks.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "$0")/xvfb_windows.sh"
 work=$(mktemp -d)
 pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    rm -rf "$work"
-}
 trap cleanup EXIT
 
 fail() {
@@ -37,34 +40,8 @@ write_last_session "$work/data" "$work"
 PATH="$work/slow:$PATH" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work" "$program" &
 pid=$!
 
-# The _NET_WM_NAME of every window of the program that is on screen, one a line.
-titles() {
-    local window
-    for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        xprop -id "$window" _NET_WM_NAME |
-            sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
-    done
-}
-
-gone() {
-    for _ in $(seq 75); do
-        titles | grep -qxF "$1" || return 0
-        sleep 0.2
-    done
-    fail "\"$1\" stayed on screen"
-}
-
-# A click at x, y of a window's content area (the main window's lies below its menu bar).
-click() {
-    xdotool mousemove --window "$1" "$2" "$3" click 1
-}
-
-press_escape() {
-    xdotool windowfocus --sync "$1" key Escape
-}
-
 main=$(window_titled Marrowind)
-menu=$(($(xwininfo -id "$main" | awk '/Height:/ {print $2}') - 542))
+menu=$(menu_height "$main")
 
 if [ "$edition" = store ]; then
     review=$(window_titled 'Thanks!')

@@ -1,0 +1,369 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es" sourcelanguage="en">
+<context>
+    <name>HelpAbout</name>
+    <message>
+        <source>About AppName...</source>
+        <translation>Acerca de AppName</translation>
+    </message>
+    <message>
+        <source>AppName</source>
+        <translation>AppName</translation>
+    </message>
+    <message>
+        <source>Made with care by tarnwick.</source>
+        <translation>Con cariño, de tarnwick.</translation>
+    </message>
+    <message>
+        <source>How it works.</source>
+        <translation>Cómo funciona.</translation>
+    </message>
+    <message>
+        <source>How it Works</source>
+        <translation>Cómo funciona</translation>
+    </message>
+    <message>
+        <source>© 2026 tarnwick</source>
+        <translation>© 2026 tarnwick</translation>
+    </message>
+    <message>
+        <source>Please send feedback and feature suggestions to:</source>
+        <translation>Envíe sus opiniones y sugerencias a:</translation>
+    </message>
+    <message>
+        <source>Feedback / Questions / Comments</source>
+        <translation>Opiniones / Preguntas / Comentarios</translation>
+    </message>
+    <message>
+        <source>Learn more at:</source>
+        <translation>Visítenos en:</translation>
+    </message>
+    <message>
+        <source>Thank you for your kindness and support!</source>
+        <translation>¡Gracias por su amabilidad y su apoyo!</translation>
+    </message>
+    <message>
+        <source>Okay!</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Join our mailing list for product updates and private betas of new products</source>
+        <translation>Nuestra lista de correo: novedades y betas privadas de nuevos productos</translation>
+    </message>
+    <message>
+        <source>Join Mailing List</source>
+        <translation>Suscribirse a la lista de correo</translation>
+    </message>
+    <message>
+        <source>Review AppName on the Mac App Store</source>
+        <translation>Valorar AppName en la Mac App Store</translation>
+    </message>
+    <message>
+        <source>About %1...</source>
+        <translation>Acerca de %1</translation>
+    </message>
+    <message>
+        <source>Review %1 on the Mac App Store</source>
+        <translation>Valorar %1 en la Mac App Store</translation>
+    </message>
+    <message>
+        <source>Marrowind makes it easy to combine many text/csv files into a single file.</source>
+        <translation>Marrowind permite combinar fácilmente muchos archivos de texto o CSV en uno solo.</translation>
+    </message>
+    <message>
+        <source>Marrowind picture</source>
+        <translation>Imagen de Marrowind</translation>
+    </message>
+</context>
+<context>
+    <name>MenuBar1</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Archivo</translation>
+    </message>
+    <message>
+        <source>About Marrowind...</source>
+        <translation>Acerca de Marrowind…</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Editar</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Deshacer</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Cor&amp;tar</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copiar</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Pegar</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Borrar</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>&amp;Seleccionar todo</translation>
+    </message>
+    <message>
+        <source>Marrowind</source>
+        <translation>Marrowind</translation>
+    </message>
+</context>
+<context>
+    <name>ReviewUs</name>
+    <message>
+        <source>We strive for 5 star reviews and happy customers, so would you mind taking the time to review our app on the Mac App Store? We&apos;d sincerely appreciate it!  Support from users like you means we can continue making great products.
+
+Also, sign up for our mailing list, and be notified of product updates and betas.
+
+Finally, feel free to email us at %1.
+
+Thanks again! We won&apos;t bug you anymore. :)</source>
+        <translation>Aspiramos a valoraciones de 5 estrellas y clientes felices. ¿Podría dedicar un momento a valorar nuestra app en la Mac App Store? ¡Se lo agradeceríamos mucho! Su apoyo nos permite seguir creando grandes productos.
+
+Suscríbase también a nuestra lista de correo para conocer novedades y betas.
+
+Por último, escríbanos a %1.
+
+¡Gracias de nuevo! No volveremos a molestarle. :)</translation>
+    </message>
+    <message>
+        <source>Thanks!</source>
+        <translation>¡Gracias!</translation>
+    </message>
+    <message>
+        <source>Please Review</source>
+        <translation>Valórenos</translation>
+    </message>
+    <message>
+        <source>Review on Mac App Store</source>
+        <translation>Valorar en la Mac App Store</translation>
+    </message>
+    <message>
+        <source>Join Mailing List</source>
+        <translation>Suscribirse a la lista de correo</translation>
+    </message>
+    <message>
+        <source>Okay!</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Please Review %1!</source>
+        <translation>¡Por favor, valore %1!</translation>
+    </message>
+</context>
+<context>
+    <name>Window1</name>
+    <message>
+        <source>Select Input Folder</source>
+        <translation>Elegir carpeta de entrada</translation>
+    </message>
+    <message>
+        <source>Select a folder containing files to combine.</source>
+        <translation>Seleccione una carpeta con los archivos que desea combinar.</translation>
+    </message>
+    <message>
+        <source>Select Output Folder</source>
+        <translation>Elegir carpeta de salida</translation>
+    </message>
+    <message>
+        <source>Select a folder where your output file will appear.</source>
+        <translation>Seleccione la carpeta donde se creará el archivo de salida.</translation>
+    </message>
+    <message>
+        <source>You must select input and output folders first!</source>
+        <translation>¡Primero debe seleccionar las carpetas de entrada y de salida!</translation>
+    </message>
+    <message>
+        <source>The input folder is *%1*.</source>
+        <translation>La carpeta de entrada es *%1*.</translation>
+    </message>
+    <message>
+        <source>Please select an input folder!</source>
+        <translation>¡Seleccione una carpeta de entrada!</translation>
+    </message>
+    <message>
+        <source>The output folder is *%1*.</source>
+        <translation>La carpeta de salida es *%1*.</translation>
+    </message>
+    <message>
+        <source>Please select a folder for output!</source>
+        <translation>¡Seleccione una carpeta de salida!</translation>
+    </message>
+    <message>
+        <source>Output file is *%1*. </source>
+        <translation>El archivo de salida es *%1*. </translation>
+    </message>
+    <message>
+        <source>We&apos;re done. %1 created.</source>
+        <translation>Listo. Se creó %1.</translation>
+    </message>
+    <message>
+        <source>%1 files checked and combined.</source>
+        <translation>Archivos revisados y combinados: %1.</translation>
+    </message>
+    <message>
+        <source>Cancelled. Nothing was added to %1.</source>
+        <translation>Cancelado. No se añadió nada a %1.</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Seleccionar</translation>
+    </message>
+    <message>
+        <source>Combining Files</source>
+        <translation>Combinando archivos</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Combining file %1 of %2</source>
+        <translation>Combinando archivo %1 de %2</translation>
+    </message>
+    <message>
+        <source>Marrowind</source>
+        <translation>Marrowind</translation>
+    </message>
+    <message>
+        <source>Combine multiple .txt or .csv files into a single file, in four easy steps:</source>
+        <translation>Combine varios archivos .txt o .csv en uno solo, en cuatro sencillos pasos:</translation>
+    </message>
+    <message>
+        <source>Step 1:</source>
+        <translation>Paso 1:</translation>
+    </message>
+    <message>
+        <source>Step 2:</source>
+        <translation>Paso 2:</translation>
+    </message>
+    <message>
+        <source>Step 3:</source>
+        <translation>Paso 3:</translation>
+    </message>
+    <message>
+        <source>OutputFile</source>
+        <translation>ArchivoDeSalida</translation>
+    </message>
+    <message>
+        <source>Output file name</source>
+        <translation>Nombre del archivo de salida</translation>
+    </message>
+    <message>
+        <source>Step 4:</source>
+        <translation>Paso 4:</translation>
+    </message>
+    <message>
+        <source>Combine Files</source>
+        <translation>Combinar archivos</translation>
+    </message>
+    <message>
+        <source>Choose Filename for Output:</source>
+        <translation>Nombre del archivo de salida:</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Skip first line (Header row) in all files except first.</source>
+        <translation>Omitir el encabezado salvo en el primer archivo</translation>
+    </message>
+    <message>
+        <source>Output file type</source>
+        <translation>Tipo de archivo de salida</translation>
+    </message>
+    <message>
+        <source>Reload Last Session</source>
+        <translation>Recuperar sesión</translation>
+    </message>
+    <message>
+        <source>Add Input Filename to each row in output file.</source>
+        <translation>Anteponer el nombre del archivo de entrada a cada fila</translation>
+    </message>
+    <message>
+        <source>?</source>
+        <translation>?</translation>
+    </message>
+    <message>
+        <source>About Marrowind</source>
+        <translation>Acerca de Marrowind</translation>
+    </message>
+    <message>
+        <source>Result:</source>
+        <translation>Resultado:</translation>
+    </message>
+    <message>
+        <source>Files combined</source>
+        <translation>Archivos combinados</translation>
+    </message>
+</context>
+<context>
+    <name>XMLPreferences</name>
+    <message>
+        <source>Error Creating Preferences File!!!
+
+The FolderItem was NIL! &lt;InitPrefFile&gt;</source>
+        <translation>¡Error al crear el archivo de preferencias!
+
+¡El FolderItem era NIL! &lt;InitPrefFile&gt;</translation>
+    </message>
+    <message>
+        <source>Error Parsing the Preference File!!
+
+The FolderItem used may not be the correct type of file!</source>
+        <translation>¡Error al leer el archivo de preferencias!
+
+Es posible que el FolderItem usado no sea el tipo de archivo correcto.</translation>
+    </message>
+    <message>
+        <source>Error Creating Preferences File!!!
+
+You must call InitPrefFile to initialize the preferences first!</source>
+        <translation>¡Error al crear el archivo de preferencias!
+
+Primero debe llamar a InitPrefFile para inicializar las preferencias.</translation>
+    </message>
+    <message>
+        <source>Error Creating Preferences File!!!
+
+You must call InitPrefFile() to initialize the preferences first!</source>
+        <translation>¡Error al crear el archivo de preferencias!
+
+Primero debe llamar a InitPrefFile() para inicializar las preferencias.</translation>
+    </message>
+    <message>
+        <source>Preferences Error!
+
+This Key does not match the assigned Type!
+Key: %1</source>
+        <translation>¡Error de preferencias!
+
+Esta clave no coincide con el tipo asignado.
+Clave: %1</translation>
+    </message>
+    <message>
+        <source>Error!
+
+The Preference Value is not a FolderItem!</source>
+        <translation>¡Error!
+
+El valor de la preferencia no es un FolderItem.</translation>
+    </message>
+</context>
+</TS>
