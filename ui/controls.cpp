@@ -26,9 +26,13 @@ const char* const kDesignPlace = "marrowindDesignPlace";
 const char* const kLastPress = "marrowindLastPress";
 const char* const kDesignTextSize = "marrowindDesignTextSize";
 
-// The design font's metrics (DejaVu Sans, 12 px): line spacing and average character width.
-constexpr double kDesignLineHeight = 894 / 64.0;   // 13.97
-constexpr double kDesignAverageWidth = 389 / 64.0; // 6.08
+// What a text takes in the design font (DejaVu Sans, 12 px): a line's height in whole pixels, as
+// labels lay lines out, and the width of kSample.
+constexpr int kDesignLineHeight = 14;
+constexpr double kDesignSampleWidth = 30012 / 64.0; // 468.94
+// Letters and digits, for the width of a font's Latin text. (A font's own average character
+// width will not do: a CJK font's counts its full-width characters.)
+const char* const kSample = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789";
 // The smallest screen the windows are to fit on, and the room a window manager's title bar and
 // borders take around a window.
 constexpr QSize kSmallestScreen(1280, 800);
@@ -202,9 +206,9 @@ void placeControl(QWidget* control, const QRect& place)
 
 double LayoutScale::fontRatio(const QFont& font)
 {
-    const QFontMetricsF metrics(font);
-    const double ratio = std::max(metrics.height() / kDesignLineHeight,
-                                  metrics.averageCharWidth() / kDesignAverageWidth);
+    const double ratio = std::max(double(QFontMetrics(font).height()) / kDesignLineHeight,
+                                  QFontMetricsF(font).horizontalAdvance(QLatin1String(kSample)) /
+                                      kDesignSampleWidth);
     // Up to the next hundredth; what lies below a thousandth of one is measuring noise.
     return std::max(1.0, std::ceil(ratio * 100.0 - 0.1) / 100.0);
 }

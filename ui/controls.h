@@ -40,11 +40,12 @@ Control* addControl(QWidget* parent, const char* name, int left, int top, int wi
 // How much a window's layout grows on a desktop font larger than the one it was drawn for.
 //
 // The layouts were drawn for DejaVu Sans at 9 pt on a 96-dpi screen (what Qt takes where the
-// desktop names no font): lines 13.97 px apart and characters 6.08 px wide on average. A window's
-// font is measured the same way, in the window's own pixels; the larger of the two ratios,
-// rounded up to the next hundredth, is the window's ratio, never below 1. So on the design font a
-// window is exactly as laid out, and with DejaVu Sans at 10, 11, 12 and 14 pt it grows by 1.09,
-// 1.26, 1.34 and 1.59. A screen's high-DPI scale does not enter: it grows the pixels themselves.
+// desktop names no font), whose lines take 14 px and whose letters and digits (a-z, A-Z, 0-9)
+// 468.94 px side by side. A window's font is measured the same way, in the window's own pixels;
+// the larger of the two ratios, rounded up to the next hundredth, is the window's ratio, never
+// below 1. So on the design font a window is exactly as laid out (and on a CJK font of the same
+// size too), and with DejaVu Sans at 10, 11, 12 and 14 pt it grows by 1.09, 1.29, 1.36 and
+// 1.59. A screen's high-DPI scale does not enter: it grows the pixels themselves.
 //
 // Every control's size, and every text size the layout gives in pixels, grows by the ratio.
 // Positions grow by it too as long as the window, with what it has besides its content (a menu

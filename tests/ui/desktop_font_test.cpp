@@ -20,6 +20,8 @@
 #include "ui/window1.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QMenuBar>
@@ -68,15 +70,22 @@ TEST(LayoutScale, FollowsTheFontMetricsAndKeepsTheDesignFontExact)
     EXPECT_EQ(LayoutScale::fontRatio(font), 1.0) << "the design font";
     font.setPointSizeF(7);
     EXPECT_EQ(LayoutScale::fontRatio(font), 1.0) << "never below 1";
+    // A CJK font of the design size: its lines as high, its Latin letters narrower.
+    QFont cjk(QStringLiteral("WenQuanYi Micro Hei"));
+    cjk.setPointSizeF(9);
+    if (QFontInfo(cjk).family() == cjk.family()) {
+        EXPECT_EQ(LayoutScale::fontRatio(cjk), 1.0) << "a CJK font of the design size";
+    }
     double previous = 1.0;
     for (const double points : {10.0, 11.0, 12.0, 14.0}) {
         SCOPED_TRACE(points);
         font.setPointSizeF(points);
         const double ratio = LayoutScale::fontRatio(font);
-        const QFontMetricsF metrics(font);
-        // At least the growth of the lines and of the characters, by less than a hundredth more.
-        const double grown =
-            std::max(metrics.height() / (894 / 64.0), metrics.averageCharWidth() / (389 / 64.0));
+        // At least the growth of the lines and of Latin text, by less than a hundredth more.
+        const QString sample =
+            QStringLiteral("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789");
+        const double grown = std::max(QFontMetrics(font).height() / 14.0,
+                                      QFontMetricsF(font).horizontalAdvance(sample) / 468.9375);
         EXPECT_GE(ratio, grown);
         EXPECT_LT(ratio, grown + 0.01);
         EXPECT_GT(ratio, previous);
