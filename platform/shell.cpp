@@ -373,6 +373,7 @@ void Shell::Execute(const std::string& command)
 
 bool Shell::Finds(const std::string& tool)
 {
-    Execute("command -v " + shellQuote(tool) + " >/dev/null");
+    // Looked up afresh: the shell's memory of where a tool was outlives the tool.
+    Execute("hash -r; command -v " + shellQuote(tool) + " >/dev/null");
     return m_errorCode == 0 && !m_interrupted;
 }

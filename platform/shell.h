@@ -43,7 +43,7 @@ public:
     // sh -c would never see it. Throws IOException only when no shell can be started.
     void Execute(const std::string& command);
 
-    // Whether tool is found on the commands' PATH. Runs a command itself: ErrorCode and
+    // Whether tool is found on the commands' PATH now. Runs a command itself: ErrorCode and
     // Interrupted are then this check's.
     bool Finds(const std::string& tool);
 

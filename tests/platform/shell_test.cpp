@@ -161,6 +161,17 @@ TEST_F(ShellTest, FindsTellsWhetherAToolIsThere)
     EXPECT_FALSE(shell.Finds("no-such-tool-anywhere"));
     EXPECT_FALSE(shell.Finds("it's; touch PWNED"));
     EXPECT_FALSE(fs::exists("PWNED"));
+
+    // A tool that was there when the shell last ran it, and has gone since.
+    TempDir tools;
+    fs::create_symlink(fs::exists("/usr/bin/cat") ? "/usr/bin/cat" : "/bin/cat", tools / "cat");
+    EnvironmentOverride path("PATH");
+    path.set(tools.path().string());
+    Shell withOurs;
+    withOurs.Execute("cat /dev/null");
+    EXPECT_EQ(withOurs.ErrorCode(), 0);
+    fs::remove(tools / "cat");
+    EXPECT_FALSE(withOurs.Finds("cat"));
 }
 
 // The shell sees the program's environment without what could change what its commands do,
