@@ -2,6 +2,7 @@
 
 #include "platform/bounded_read.h"
 #include "platform/command_line.h"
+#include "platform/standard_streams.h"
 #include "prefs/xml_dictionary.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,7 @@ QString usage()
 
 int main(int argc, char** argv)
 {
+    openClosedStandardStreams();
     using namespace CommandLine;
     const QStringList arguments = CommandLine::arguments(argc, argv);
     QCommandLineParser parser;
