@@ -460,6 +460,46 @@ TEST(CombineCommandLine, SecondJobOnTheSameOutputWaitsOrRefuses)
     }
 }
 
+// Two jobs on one output, as two terminals would start them: the second waits for the first.
+// When the first finishes, the second appends after it, line for line; when the first is
+// interrupted, it takes back its own bytes before the second writes, so the second's rows
+// are all that is left.
+TEST(CombineCommandLine, TwoJobsOnOneOutputNeverMix)
+{
+    TempDir dir;
+    for (const char* job : {"first", "second"}) {
+        fs::create_directory(dir / job);
+        writeFile(dir / job / "a.txt", std::string(job) + " a\n");
+        writeFile(dir / job / "b.txt", std::string(job) + " b\n");
+    }
+    const fs::path output = dir / "OutputFile.txt";
+    const SlowTools slow("1");
+    for (const bool interrupt : {false, true}) {
+        fs::remove(output);
+        ProgramResult second;
+        const ProgramResult first = runProgram(
+            MARROWIND_COMBINE_PROGRAM, {(dir / "first").string(), dir.path().string()}, {}, {},
+            [&](pid_t firstJob) {
+                // The first job writes its first file, holding the output.
+                EXPECT_TRUE(waitUntil([&] { return toolRunsOn(firstJob, dir / "first" / "a.txt"); },
+                                      10000));
+                second = runProgram(
+                    MARROWIND_COMBINE_PROGRAM, {(dir / "second").string(), dir.path().string()}, {},
+                    {}, [&](pid_t secondJob) {
+                        EXPECT_TRUE(waitUntil([&] { return holdsOpen(secondJob, output); }, 10000));
+                        if (interrupt)
+                            kill(firstJob, SIGINT);
+                    });
+            });
+        EXPECT_EQ(first.exitCode, interrupt ? 130 : 0) << first.err;
+        EXPECT_EQ(second.exitCode, 0) << second.err;
+        EXPECT_EQ(second.err,
+                  "marrowind-combine: waiting for another job on '" + output.string() + "'...\n");
+        EXPECT_EQ(readFile(output),
+                  interrupt ? "second a\nsecond b\n" : "first a\nfirst b\nsecond a\nsecond b\n");
+    }
+}
+
 // Ctrl+C during a job ends the running command at once, puts the output back as it was and
 // exits 130; nothing the job started is left to write afterwards.
 TEST(CombineCommandLine, InterruptCancelsAndRestoresTheOutput)
