@@ -107,14 +107,14 @@ std::optional<std::vector<std::string_view>> inPlaceCommands(std::string_view co
 }
 
 // The script that runs command in the shell and then reports on the status pipe, on one line,
-// how it ended: the exit status of each command of a pipeline run in place, as "<index>=<status>"
-// in any order, and last that of the whole line. Every word of the script is the runner's own:
-// the command line only ever reaches the shell quoted, through eval, and the reports use the
-// builtin printf through "command", so that nothing the line defines can silence them.
+// how it ended: the exit status of each command but the last of a pipeline run in place, as
+// "<index>=<status>" in any order, and last that of the whole line. Every word of the script is the
+// runner's own: the command line only ever reaches the shell quoted, through eval, and the reports
+// use the builtin printf through "command", so that nothing the line defines can silence them.
 struct Script
 {
     std::string text;
-    size_t reportingCommands = 0; // commands of a pipeline that report their own status
+    size_t pipelineCommands = 0; // of a pipeline run in place, whose commands report too
 };
 
 Script scriptFor(std::string_view command)
@@ -126,22 +126,22 @@ Script scriptFor(std::string_view command)
         return {"( eval " + quoted(command) + " ) </dev/null >/dev/null; " + report};
     if (commands->size() == 1)
         return {"eval " + quoted(command) + " </dev/null >/dev/null; " + report};
-    // A pipeline: each of its commands reports its own status on descriptor 8, which its tool
-    // does not get, so that the failure of any of them is seen, not only the last one's.
+    // A pipeline: each of its commands but the last, whose status is the line's, reports its
+    // own on descriptor 8, which its tool does not get, so that the failure of any of them is
+    // seen. (Each report costs a process: the command's shell waits for its tool.)
     std::string pipeline;
-    for (size_t index = 0; index < commands->size(); ++index) {
-        if (index > 0)
-            pipeline += " | ";
+    for (size_t index = 0; index + 1 < commands->size(); ++index) {
         pipeline += "{ eval " + quoted((*commands)[index]) + " 8>&-; command printf '" +
-                    std::to_string(index) + "=%d ' \"$?\" >&8; }";
+                    std::to_string(index) + "=%d ' \"$?\" >&8; } | ";
     }
+    pipeline += "eval " + quoted(commands->back()) + " 8>&-";
     return {"{ " + pipeline + "; } 8>&1 </dev/null >/dev/null; " + report, commands->size()};
 }
 
 // The exit status that a report of scriptFor tells: the last failing command's of a pipeline
-// of reportingCommands (one that could not report counts as failing, with the line's status or
-// 1), otherwise the line's own.
-int statusFromReport(const std::string& report, size_t reportingCommands)
+// of pipelineCommands (the last one's status is the line's; one of the others that could not
+// report counts as failing with status 1), otherwise the line's own.
+int statusFromReport(const std::string& report, size_t pipelineCommands)
 {
     std::map<int, int> commandStatus;
     int lineStatus = 0;
@@ -155,14 +155,16 @@ int statusFromReport(const std::string& report, size_t reportingCommands)
             lineStatus = std::atoi(word.c_str());
         i = report[end] == ' ' ? end + 1 : end;
     }
-    for (int index = int(reportingCommands) - 1; index >= 0; --index) {
+    if (lineStatus != 0)
+        return lineStatus;
+    for (int index = int(pipelineCommands) - 2; index >= 0; --index) {
         const auto found = commandStatus.find(index);
         if (found == commandStatus.end())
-            return lineStatus != 0 ? lineStatus : 1;
+            return 1;
         if (found->second != 0)
             return found->second;
     }
-    return lineStatus;
+    return 0;
 }
 
 // Moves fd above the standard descriptors, close-on-exec.
@@ -362,7 +364,7 @@ void Shell::Execute(const std::string& command)
     }
     std::string report;
     if (waitForReport(report)) {
-        m_errorCode = statusFromReport(report, script.reportingCommands);
+        m_errorCode = statusFromReport(report, script.pipelineCommands);
         return;
     }
     // The shell died under the command, or the caller stopped it: end the group before
