@@ -74,6 +74,41 @@ TEST(RowPrefix, SeparatorAndCsvQuoting)
         EXPECT_EQ(rowPrefix(c.name, c.extension), c.expected) << c.name << c.extension;
 }
 
+// A failure as a terminal shows it: one line, folders named as the user gave them, and what
+// became of the output said after the failure itself.
+TEST(CombineFailureText, TerminalLines)
+{
+    using Kind = CombineFailure::Kind;
+    using Note = CombineFailure::Note;
+    struct Case
+    {
+        CombineFailure failure;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{Kind::InputUnlisted, "/home/u/nowhere", "No such file or directory"},
+         "cannot list 'nowhere': No such file or directory"},
+        {{Kind::OutputUnwritable, "/out/a.txt", "No space left on device", 0, Note::None,
+          "/out/a.txt"},
+         "cannot write '/out/a.txt': No space left on device"},
+        {{Kind::OutputUnwritable, "/out/a.txt", "another file took its place", 0,
+          Note::ChangedByAnother, "/out/a.txt"},
+         "cannot write '/out/a.txt': another file took its place; the output file was changed by "
+         "another program during the job; it was left as it is"},
+        {{Kind::Cancelled, {}, {}, 0, Note::ChangedByAnother, "/out/a.txt"},
+         "cancelled; the output file was changed by another program during the job; it was left "
+         "as it is"},
+        {{Kind::Cancelled, {}, {}, 0, Note::EmptyFileLeft, "/out/a\nb.txt"},
+         "cancelled; '/out/a?b.txt' could not be removed; an empty file was left"},
+        {{Kind::ToolMissing, "lam"}, "cannot find the command 'lam'; no files were combined"},
+        {{Kind::ShellDied, {}, {}, 137},
+         "the shell running the commands ended unexpectedly "
+         "(status 137)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(terminalMessage(c.failure, "nowhere", "out").toStdString(), c.expected);
+}
+
 class CombineJobTest : public ::testing::Test
 {
 protected:
