@@ -13,9 +13,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -447,16 +450,24 @@ int combineFiles(FolderItem sourceFolder, FolderItem outputFolder, std::string t
                 // Gone or replaced since the last command: nothing more is written there.
                 if (const std::string problem = output.writeProblem(false); !problem.empty())
                     return failed({Kind::OutputUnwritable, outputPath, problem}, true);
+                // A cat line appends its input whole: anything else appended meanwhile is
+                // another program's. (What tail and lam append cannot be told without reading.)
+                const bool copiesWhole = !add_filename && !(skip_header && combined > 1);
+                std::error_code unknown;
+                const std::uintmax_t inputSize = fs::file_size(entry.path(), unknown);
                 output.commandStarting();
                 shell->Execute(combineCommand(entry.ShellPath(), outputFile.ShellPath(),
                                               rowPrefix(entry.DisplayName(), extension),
                                               skip_header, add_filename, combined == 1));
-                output.commandEnded(); // what the command wrote is the job's, even if stopped
+                const int errorCode = shell->ErrorCode();
+                // What the command wrote is the job's, even when it was stopped.
+                output.commandEnded(copiesWhole && !unknown && errorCode == 0 && !stopping
+                                        ? std::optional<off_t>(off_t(inputSize))
+                                        : std::nullopt);
                 if (stopping)
                     return cancelled();
                 if (shell->Interrupted())
                     throw IOException("the shell died under a command", 0);
-                const int errorCode = shell->ErrorCode();
                 if (const std::string problem = output.writeProblem(errorCode != 0);
                     !problem.empty())
                     return failed({Kind::OutputUnwritable, outputPath, problem}, true);

@@ -155,10 +155,14 @@ void OutputFile::commandStarting()
         m_othersWrote = true;
 }
 
-void OutputFile::commandEnded()
+void OutputFile::commandEnded(std::optional<off_t> expectedGrowth)
 {
-    if (m_open)
-        m_lastLength = length();
+    if (!m_open)
+        return;
+    const off_t now = length();
+    if (expectedGrowth && now != m_lastLength + *expectedGrowth)
+        m_othersWrote = true;
+    m_lastLength = now;
 }
 
 OutputFile::Restored OutputFile::restore()

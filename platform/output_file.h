@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -40,9 +41,11 @@ public:
     std::string writeProblem(bool commandFailed) const;
 
     // Called before and after every command of the job: a length that changed between two
-    // commands means that another program wrote to the file.
+    // commands means that another program wrote to the file. When the caller knows how much
+    // the command appended (expectedGrowth: a cat that ran to its end appends its whole
+    // input), a command that grew the file by anything else means that too.
     void commandStarting();
-    void commandEnded();
+    void commandEnded(std::optional<off_t> expectedGrowth = std::nullopt);
 
     enum class Restored {
         AsItWas,     // cut back to its length before the job, or removed when the job made it

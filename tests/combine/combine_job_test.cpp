@@ -692,6 +692,26 @@ TEST_F(CombineJobTest, CancelNeverTakesOtherWritersData)
                                              "during the job; it was left as it is."});
     EXPECT_EQ(readFile(output), "before\na\nlog line\nb\nc\n");
 
+    // The same during a cat: it appended more than its file.
+    messages.messages.clear();
+    writeFile(output, "before\n");
+    {
+        const SlowTools slow("1");
+        TestMonitor during;
+        bool written = false;
+        during.onCancelAsked = [&] {
+            if (during.started.size() == 1 && !written) {
+                writeFile(output, readFile(output) + "log line\n");
+                written = true;
+            }
+        };
+        during.onFile = [&](int number) { during.cancel = number == 2; };
+        EXPECT_EQ(combine("OutputFile", ".txt", false, false, &during), -1);
+    }
+    EXPECT_EQ(messages.messages, QStringList{"The output file was changed by another program "
+                                             "during the job; it was left as it is."});
+    EXPECT_EQ(readFile(output), "before\nlog line\na\n");
+
     messages.messages.clear();
     fs::remove(output);
     std::optional<RemovalsForbidden> forbidden;
