@@ -481,7 +481,8 @@ std::optional<QByteArray> fromBytes(QByteArray bytes)
             if (detected.layout == Layout::Utf8Bom || name.startsWith("UTF-16") ||
                 name.startsWith("UTF-32"))
                 return std::nullopt; // the declaration contradicts the bytes
-            QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
+            QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless |
+                                                         QStringDecoder::Flag::ConvertInitialBom);
             const QString text = decoder.decode(body);
             if (decoder.hasError())
                 return std::nullopt;

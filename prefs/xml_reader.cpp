@@ -33,7 +33,8 @@ std::string lowerName(pugi::xml_node node)
 
 double versionOf(pugi::xml_node root)
 {
-    return XMLTextForms::leadingNumber(QString::fromUtf8(root.attribute("version").value()));
+    return XMLTextForms::leadingNumber(
+        XMLTextForms::textFromUtf8(root.attribute("version").value()));
 }
 
 // True when no element lies more than kMaxDepth elements deep, the element holding the top-level
@@ -111,11 +112,11 @@ QString NodeContents(pugi::xml_node node)
     QString contents;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata) {
-            contents += QString::fromUtf8(child.value());
+            contents += XMLTextForms::textFromUtf8(child.value());
         } else {
             std::ostringstream markup;
             child.print(markup, "", pugi::format_raw, pugi::encoding_utf8);
-            contents += QString::fromStdString(markup.str());
+            contents += XMLTextForms::textFromUtf8(markup.str());
         }
     }
     return contents;

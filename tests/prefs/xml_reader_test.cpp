@@ -1,4 +1,5 @@
 #include "prefs/xml_dictionary.h"
+#include "prefs/xml_text_forms.h"
 
 #include "platform/containers.h"
 #include "platform/folder_item.h"
@@ -20,9 +21,10 @@ constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
 const double kInf = std::numeric_limits<double>::infinity();
 
+// The characters of utf8 exactly, a leading U+FEFF included.
 QString q(const std::string& utf8)
 {
-    return QString::fromStdString(utf8);
+    return XMLTextForms::textFromUtf8(utf8);
 }
 
 std::string xmldict(const std::string& body)
@@ -875,6 +877,11 @@ TEST(XmlReaderTextForms, StringsReadExactly)
         {"child element", "x<b>bold</b>y", "x<b>bold</b>y"},
         {"child element with an escaped character", "<b>&amp;</b>", "<b>&amp;</b>"},
         {"carriage returns written as references", "a&#13;&#10;b&#13;c", "a\r\nb\rc"},
+        // Only the document's own first character can be a byte order mark.
+        {"U+FEFF first", "\uFEFFx", "\uFEFFx"},
+        {"U+FEFF twice first", "\uFEFF\uFEFF1", "\uFEFF\uFEFF1"},
+        {"U+FEFF as a reference", "&#xFEFF;x", "\uFEFFx"},
+        {"U+FEFF first in a child element", "<b>\uFEFF</b>", "<b>\uFEFF</b>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1356,6 +1363,25 @@ TEST_F(XmlRoundTrip, CarriageReturnsInStringsAndKeys)
     for (const bool asPlist : {false, true}) {
         SCOPED_TRACE(asPlist ? "plist" : "xmldict");
         expectSame(Variant(original), Variant(reload(original, asPlist)), "strings");
+    }
+}
+
+TEST_F(XmlRoundTrip, ByteOrderMarksInsideTextAreKept)
+{
+    // U+FEFF is a character inside text: keys that differ only by it stay apart, and a second
+    // round trip changes nothing.
+    const QString mark(QChar(0xFEFF));
+    auto original = std::make_shared<Dictionary>();
+    original->SetValue("1", "plain");
+    original->SetValue(mark + "1", mark + "one mark");
+    original->SetValue(mark + mark + "1", mark + mark + "two marks");
+    original->SetValue("trailing" + mark, "x" + mark);
+    for (const bool asPlist : {false, true}) {
+        SCOPED_TRACE(asPlist ? "plist" : "xmldict");
+        const auto back = reload(original, asPlist);
+        expectSame(Variant(original), Variant(back), "marks");
+        EXPECT_EQ(XMLDictionary::ExportXMLString(back, asPlist),
+                  XMLDictionary::ExportXMLString(original, asPlist));
     }
 }
 
