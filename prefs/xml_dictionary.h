@@ -66,11 +66,13 @@ std::unique_ptr<pugi::xml_document> ExportXML(const std::shared_ptr<Dictionary>&
 // when the content nests deeper than kMaxDepth.
 QString ExportXMLString(const std::shared_ptr<Dictionary>& dictionary, bool asPlist);
 // Writes ExportXMLString's text into file, replacing it as a whole: the text goes to a new
-// file in the same folder that then takes the file's place, so the old content stays intact
-// on any failure. A symbolic link is followed and its target replaced; a hard link is broken
-// (the path gets the new file, the other names keep the old content). False, with nothing
-// written, when the content nests deeper than kMaxDepth, when the path names something other
-// than a regular file (a folder, FIFO, device or socket, left alone), or when the file cannot
+// file in the same folder ("<name>.XXXXXX", six letters or digits), flushed to the disk, that
+// then takes the file's place, so the old content stays intact on any failure. The path is
+// used as its bytes, so a name that is not UTF-8 is written exactly. The file keeps its mode
+// (a new one gets 0666 less the umask). A symbolic link is followed and its target replaced; a hard
+// link is broken (the path gets the new file, the other names keep the old content). False, with
+// nothing written, when the content nests deeper than kMaxDepth, when the path names something
+// other than a regular file (a folder, FIFO, device or socket, left alone), or when the file cannot
 // be written (its folder is missing, no permission, a full disk). Throws NilObjectException for
 // a nil dictionary or file.
 bool SaveXML(const std::shared_ptr<Dictionary>& dictionary, const FolderItem& file, bool asPlist);

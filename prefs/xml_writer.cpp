@@ -2,9 +2,12 @@
 
 #include "prefs/xml_text_forms.h"
 
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <fcntl.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_set>
 
 namespace XMLDictionary {
@@ -162,11 +165,87 @@ bool walk(const Variant& value, pugi::xml_node node, Visited& visited, int depth
     return true;
 }
 
-// True when path names nothing, or (following symbolic links) a regular file.
-bool replaceable(const std::string& path)
+// The path a save replaces: path itself, or where its chain of symbolic links ends (the last
+// link's target, which need not exist). A chain that does not end (a loop) stays at path.
+std::string finalTarget(const std::string& path)
 {
-    struct stat status;
-    return stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode);
+    std::string current = path;
+    for (int hop = 0; hop < 128; ++hop) {
+        struct stat status;
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return current;
+        std::string target(size_t(status.st_size > 0 ? status.st_size : 4096) + 1, '\0');
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length <= 0 || size_t(length) >= target.size())
+            return current;
+        target.resize(size_t(length));
+        if (target.front() != '/') // relative to the folder holding the link
+            target = current.substr(0, current.rfind('/') + 1) + target;
+        current = target;
+    }
+    return path;
+}
+
+// Six letters or digits, as a temporary file's name ends.
+std::string randomSuffix()
+{
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix(6, ' ');
+    for (char& c : suffix)
+        c = kAlphabet[QRandomGenerator::global()->bounded(int(sizeof kAlphabet - 1))];
+    return suffix;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Replaces the file at path with bytes as a whole, on the path's own bytes (a name that is not
+// UTF-8 is kept): they go to a new file beside it, "<name>.XXXXXX", which is flushed to the disk
+// and then renamed over it. A symbolic link is followed and its target replaced; a hard link is
+// broken. The new file takes the old one's mode, or 0666 less the umask for a new one. False,
+// with the temporary file removed and the old file untouched, on any failure; false also when
+// the target exists and is not a regular file.
+bool replaceFile(const std::string& path, const QByteArray& bytes)
+{
+    const std::string target = finalTarget(path);
+    struct stat old;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // A rename would put a regular file in place of a folder, FIFO, device or socket.
+    if (exists && !S_ISREG(old.st_mode))
+        return false;
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = target + "." + randomSuffix();
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    exists ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    bool written = writeAll(fd, bytes) && (!exists || ::fchmod(fd, old.st_mode & 0777) == 0) &&
+                   ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -240,19 +319,7 @@ bool SaveXML(const std::shared_ptr<Dictionary>& dictionary, const FolderItem& fi
     if (file.isNil())
         throw NilObjectException("XMLDictionary: the file is nil");
     const QByteArray bytes = ExportXMLString(dictionary, asPlist).toUtf8();
-    const std::string path = file.path().string();
-    // The atomic replace would put a regular file in place of a FIFO or a device node.
-    if (bytes.isEmpty() || !replaceable(path))
-        return false;
-    QSaveFile out(QString::fromUtf8(path.data(), qsizetype(path.size())));
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    // flush() first: commit() would rename a file whose buffered tail failed to reach the disk.
-    if (out.write(bytes) != bytes.size() || !out.flush()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return !bytes.isEmpty() && replaceFile(file.path().string(), bytes);
 }
 
 } // namespace XMLDictionary

@@ -819,6 +819,68 @@ TEST_F(XmlWriterSave, LinksFollowedAndHardLinksBroken)
     EXPECT_EQ(readFile(target), exported(settings(), false));
     EXPECT_EQ(readFile(dir / "other name.xml"), "old settings");
     EXPECT_EQ(fs::hard_link_count(target), 1u);
+
+    // A relative link is resolved from its own folder, through a chain of links, to a target
+    // that need not exist yet.
+    fs::remove(target);
+    fs::create_directory(dir / "real");
+    fs::create_symlink("real/middle.xml", target);
+    fs::create_symlink("end.xml", dir / "real" / "middle.xml");
+    ASSERT_TRUE(SaveXML(settings(), FolderItem(target), false));
+    EXPECT_TRUE(fs::is_symlink(target));
+    EXPECT_TRUE(fs::is_symlink(dir / "real" / "middle.xml"));
+    EXPECT_EQ(readFile(dir / "real" / "end.xml"), exported(settings(), false));
+}
+
+// A name is the host's bytes: one that is not UTF-8 is written exactly and read back, and no
+// other name appears beside it.
+TEST_F(XmlWriterSave, NamesThatAreNotUtf8AreWrittenExactly)
+{
+    struct Case
+    {
+        const char* what;
+        fs::path folder; // inside dir, made first
+        std::string name;
+    };
+    const Case cases[] = {
+        {"a byte that is no UTF-8", "", "settings-\xff.xml"},
+        {"a cut-off sequence", "", "settings-\xe2\x82.xml"},
+        {"UTF-8", "", "caf\xc3\xa9.xml"},
+        {"a folder that is not UTF-8", "data\xff", "settings.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir / c.folder;
+        fs::create_directories(folder);
+        const fs::path file = folder / c.name;
+        ASSERT_TRUE(SaveXML(settings(), FolderItem(file), false));
+        EXPECT_EQ(readFile(file), exported(settings(), false));
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (!entry.is_directory())
+                names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{c.name});
+        auto back = std::make_shared<Dictionary>();
+        EXPECT_TRUE(LoadXML(back, FolderItem(file)));
+        EXPECT_EQ(back->Value("name").toString(), QString::fromUtf8("Grüße aus Köln"));
+        fs::remove(file);
+    }
+}
+
+// A replaced file keeps its mode; a new one gets what the umask leaves of 0666.
+TEST_F(XmlWriterSave, ModesOfNewAndReplacedFiles)
+{
+    const mode_t umaskWas = umask(022);
+    ASSERT_TRUE(SaveXML(settings(), FolderItem(target), false));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(SaveXML(settings(), FolderItem(target), false));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    umask(umaskWas);
+    EXPECT_EQ(listing(), onlyTarget);
 }
 
 // Keeps files written by this process below a size while it lives.
