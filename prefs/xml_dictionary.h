@@ -16,7 +16,8 @@
 // reader decodes the bytes itself with Qt's QStringDecoder (ICU-backed, so any encoding a
 // declaration names is honoured and an unknown one refused), then proves the text
 // well-formed with Qt's QXmlStreamReader, which is in Qt Core already and is a strict,
-// non-validating XML 1.0 parser, and only then hands it to pugixml. Checks around pugixml
+// non-validating XML 1.0 parser (we take the fifth edition's names and versions where it keeps
+// the fourth's; see xml_document_text.h), and only then hands it to pugixml. Checks around pugixml
 // alone would re-implement XML's well-formedness rules piece by piece, and a parser of our own
 // would be more code to trust than the one Qt ships. What QXmlStreamReader lets pass is refused
 // around it (see xml_document_text.h): a second or late DOCTYPE, entity declarations, unpaired
@@ -29,6 +30,12 @@ namespace XMLDictionary {
 // (so both dialects allow the same content). The writer refuses deeper content, the reader
 // deeper documents.
 constexpr int kMaxDepth = 512;
+// The reader's budget of work, so that no document within kMaxDocumentBytes can take the
+// program down: at most kMaxElements elements, and the depths of all elements added up (each
+// element counting as deep as it stands, the root as 1) at most kMaxNesting. The writer keeps
+// to the same budget.
+constexpr qint64 kMaxElements = qint64(1) << 22;
+constexpr qint64 kMaxNesting = qint64(1) << 25;
 // The largest document the reader takes; larger input is refused without being read.
 constexpr qint64 kMaxDocumentBytes = qint64(64) * 1024 * 1024;
 

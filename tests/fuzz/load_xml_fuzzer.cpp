@@ -8,11 +8,13 @@
 //     dictionary reads back, and the export of what was read back is the same text.
 //  3. Reading a dictionary's own export into it changes nothing (the merge path).
 //  4. Bytes that are valid UTF-8 and name no encoding read the same as text and as bytes.
-//  5. Nothing is accepted that a strict parser refuses: what the reader accepts, Qt's
-//     QXmlStreamReader and expat (the parser behind Python's xml.parsers.expat) accept too.
-//     Left out are documents with a reference to a C0 control character, which the reader
-//     accepts on purpose; expat is asked only about the encodings it knows itself, and its
-//     older rules for the characters of names are allowed for (see expatRefuses).
+//  5. Nothing is accepted that a strict parser refuses: what the reader accepts, expat (the
+//     parser behind Python's xml.parsers.expat) accepts too. Left out are documents with a
+//     reference to a C0 control character, which the reader accepts on purpose; expat is
+//     asked only about the encodings it knows itself, and its older rules for the characters
+//     of names are allowed for (see expatRefuses). QXmlStreamReader is no reference here: it
+//     keeps the fourth edition's names and version 1.0 only, where the reader follows the
+//     fifth edition (and uses QXmlStreamReader itself, for everything else).
 //
 // A violated check prints both texts and aborts, so libFuzzer keeps the input as a crash.
 
@@ -22,7 +24,6 @@
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
-#include <QXmlStreamReader>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -113,14 +114,6 @@ bool usesControlReferences(const QString& text)
     return false;
 }
 
-bool qtAccepts(QXmlStreamReader& reader)
-{
-    reader.setNamespaceProcessing(false);
-    while (!reader.atEnd())
-        reader.readNext();
-    return !reader.hasError();
-}
-
 // expat reading bytes, in encoding when one is given (which overrides the declaration).
 bool expatAccepts(const QByteArray& bytes, const char* encoding)
 {
@@ -132,8 +125,8 @@ bool expatAccepts(const QByteArray& bytes, const char* encoding)
 }
 
 // True when expat refuses bytes for more than the characters of a name. expat still applies
-// the name characters of XML 1.0's fourth edition; the fifth, which QXmlStreamReader and so
-// the reader follow, allows far more (U+FEFF, for one). A refusal that goes away once every
+// the name characters of XML 1.0's fourth edition; the fifth, which the reader follows, allows
+// far more (U+FEFF, for one). A refusal that goes away once every
 // byte outside ASCII is an "x" is that difference, not a document the reader should refuse.
 bool expatRefuses(const QByteArray& bytes, const char* encoding)
 {
@@ -162,10 +155,6 @@ void checkStrictText(const QString& text)
 {
     if (usesControlReferences(text))
         return;
-    QXmlStreamReader reader(text);
-    if (!qtAccepts(reader))
-        violated("the reader accepted text that QXmlStreamReader refuses", text,
-                 reader.errorString());
     if (expatRefuses(text.toUtf8(), "UTF-8"))
         violated("the reader accepted text that expat refuses", text);
 }
@@ -176,10 +165,6 @@ void checkStrictBytes(const QByteArray& bytes)
 {
     if (bytes.contains('\0') || usesControlReferences(QString::fromLatin1(bytes)))
         return;
-    QXmlStreamReader reader(bytes);
-    if (!qtAccepts(reader))
-        violated("the reader accepted bytes that QXmlStreamReader refuses",
-                 QString::fromLatin1(bytes), reader.errorString());
     const QByteArray encoding = declaredEncoding(bytes);
     if ((encoding.isEmpty() || encoding == "utf-8" || encoding == "iso-8859-1" ||
          encoding == "us-ascii") &&
