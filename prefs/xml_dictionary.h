@@ -31,11 +31,19 @@ namespace XMLDictionary {
 // deeper documents.
 constexpr int kMaxDepth = 512;
 // The reader's budget of work, so that no document within kMaxDocumentBytes can take the
-// program down: at most kMaxElements elements, and the depths of all elements added up (each
-// element counting as deep as it stands, the root as 1) at most kMaxNesting. The writer keeps
-// to the same budget.
+// program down, and reading one takes at most about ten times its size in memory: at most
+// kMaxElements elements; the depths of all elements added up (each counting as deep as it
+// stands, the root as 1) at most kMaxNesting, which bounds what writing the values back costs
+// (each line is indented by its depth); and at most maxContainers(size) "dict" and "array"
+// elements, the values that take most memory (about 150 bytes each). A document the writer
+// writes is always within it: a container takes it at least 17 bytes, and the writer keeps to
+// the other limits itself.
 constexpr qint64 kMaxElements = qint64(1) << 22;
 constexpr qint64 kMaxNesting = qint64(1) << 25;
+constexpr qint64 maxContainers(qint64 documentBytes)
+{
+    return (qint64(1) << 16) + documentBytes / 16;
+}
 // The largest document the reader takes; larger input is refused without being read.
 constexpr qint64 kMaxDocumentBytes = qint64(64) * 1024 * 1024;
 

@@ -372,15 +372,23 @@ template <class Text> void neutraliseControlReferences(Text& text)
     } while (nextControlReference(chars, text.size(), semicolon, digits, semicolon));
 }
 
+bool isContainerName(QStringView name)
+{
+    return name.compare(u"dict", Qt::CaseInsensitive) == 0 ||
+           name.compare(u"array", Qt::CaseInsensitive) == 0;
+}
+
 // Reads the whole document and answers whether it is well-formed, with what QXmlStreamReader
 // lets pass refused as well, and within the reader's budget.
-bool isWellFormed(QXmlStreamReader& reader)
+bool isWellFormed(QXmlStreamReader& reader, qint64 bytes)
 {
     // Names are XML 1.0 names; a prefix needs no declaration.
     reader.setNamespaceProcessing(false);
     int depth = 0;
     qint64 elements = 0;
     qint64 nesting = 0;
+    qint64 containers = 0;
+    const qint64 maxContainers = XMLDictionary::maxContainers(bytes);
     bool rootSeen = false;
     bool doctypeSeen = false;
     while (!reader.atEnd()) {
@@ -391,6 +399,8 @@ bool isWellFormed(QXmlStreamReader& reader)
             nesting += depth;
             if (depth > XMLDictionary::kMaxDepth + 1 || ++elements > XMLDictionary::kMaxElements ||
                 nesting > XMLDictionary::kMaxNesting)
+                return false;
+            if (isContainerName(reader.name()) && ++containers > maxContainers)
                 return false;
             break;
         case QXmlStreamReader::EndElement:
@@ -653,7 +663,7 @@ bool isWellFormedUtf8(const QByteArray& utf8, const Declaration& declaration)
     QBuffer device(&*checked);
     device.open(QIODevice::ReadOnly);
     QXmlStreamReader reader(&device);
-    return isWellFormed(reader);
+    return isWellFormed(reader, utf8.size());
 }
 
 // The checks and the UTF-8 for text that is already decoded, without its byte order mark.

@@ -4,6 +4,7 @@
 
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -22,8 +23,29 @@ constexpr const char* kXmldictDoctype =
     "<!DOCTYPE xmldict PUBLIC \"-//Orrendel//DTD XMLDICT 1.1//EN\" "
     "\"http://www.orrendel.example/DTDs/XMLDictionary-1.1.dtd\">";
 
-// The containers written so far in one export, by identity.
-using Visited = std::unordered_set<const Object*>;
+// One export: the containers written so far, by identity, and what the document has cost so
+// far by the reader's budget (elements, their depths added up, and at least this many bytes).
+struct Export
+{
+    std::unordered_set<const Object*> visited;
+    int depthOffset = 1; // the reader's depth of an element at the writer's depth 0
+    qint64 elements = 0;
+    qint64 nesting = 0;
+    qint64 bytes = 0;
+
+    // Counts an element at depth, on a line of its own (two for a container's end tag).
+    void count(int depth, const char* name, qint64 textBytes, bool closing)
+    {
+        ++elements;
+        nesting += depth + depthOffset;
+        bytes += (1 + depth) * (closing ? 2 : 1) + qint64(std::strlen(name)) + 3 + textBytes;
+    }
+
+    bool withinBudget() const
+    {
+        return elements <= kMaxElements && nesting <= kMaxNesting && bytes <= kMaxDocumentBytes;
+    }
+};
 
 void requireDictionary(const std::shared_ptr<Dictionary>& dictionary)
 {
@@ -49,9 +71,12 @@ QString xmlCharacters(const QString& text)
     return result;
 }
 
-void appendText(pugi::xml_node element, const QString& text)
+// The text's UTF-8 size.
+qint64 appendText(pugi::xml_node element, const QString& text)
 {
-    element.append_child(pugi::node_pcdata).set_value(xmlCharacters(text).toUtf8().constData());
+    const QByteArray utf8 = xmlCharacters(text).toUtf8();
+    element.append_child(pugi::node_pcdata).set_value(utf8.constData());
+    return utf8.size();
 }
 
 // True when date's text form reads back as the same moment; other dates are written as nil.
@@ -61,65 +86,70 @@ bool writable(const Date& date)
     return Date::fromText(date.text(), back) && back == date;
 }
 
-// Base64 lines, each on its own line at the element's own depth.
-void appendBase64(pugi::xml_node element, const QByteArray& bytes, int depth)
+// Base64 lines, each on its own line at the element's own depth; answers their bytes.
+qint64 appendBase64(pugi::xml_node element, const QByteArray& bytes, int depth)
 {
+    qint64 written = 0;
     for (const QString& line : XMLTextForms::base64Lines(bytes)) {
         pugi::xml_node text = element.append_child(pugi::node_pcdata);
         text.set_value(line.toLatin1().constData());
         IndentNode(text, depth, false);
+        written += 1 + depth + line.size();
     }
+    return written;
 }
 
-bool walk(const Variant& value, pugi::xml_node node, Visited& visited, int depth, bool asPlist);
+bool walk(const Variant& value, pugi::xml_node node, Export& state, int depth, bool asPlist);
 
 // Appends the element for one value to node; a container's end tag (and a Base64 element's)
 // goes on a line of its own. False when a container in it nests too deep.
-bool appendValue(const Variant& v, pugi::xml_node node, Visited& visited, int depth, bool asPlist)
+bool appendValue(const Variant& v, pugi::xml_node node, Export& state, int depth, bool asPlist)
 {
     const char* const nothing = asPlist ? "false" : "null";
     pugi::xml_node e;
     bool closing = false;
     bool complete = true;
+    qint64 textBytes = 0;
     switch (VarType(v)) {
     case Variant::TypeInteger:
         e = node.append_child("integer");
-        appendText(e, QString::number(v.toInteger()));
+        textBytes = appendText(e, QString::number(v.toInteger()));
         break;
     case Variant::TypeDouble:
         e = node.append_child("real");
-        appendText(e, XMLTextForms::formatReal(v.toDouble()));
+        textBytes = appendText(e, XMLTextForms::formatReal(v.toDouble()));
         break;
     case Variant::TypeDate:
         if (writable(v.toDate())) {
             e = node.append_child("date");
-            appendText(e, v.toDate().text());
+            textBytes = appendText(e, v.toDate().text());
         } else {
             e = node.append_child(nothing);
         }
         break;
     case Variant::TypeString:
         e = node.append_child("string");
-        appendText(e, v.toString());
+        textBytes = appendText(e, v.toString());
         break;
     case Variant::TypeObject:
         // The class tests, in this order, accept subclasses.
         if (v.objectAs<Dictionary>()) {
             e = node.append_child("dict");
-            complete = walk(v, e, visited, depth + 1, asPlist);
+            complete = walk(v, e, state, depth + 1, asPlist);
             closing = true;
         } else if (const auto block = v.objectAs<MemoryBlock>()) {
             e = node.append_child("data");
-            appendBase64(e, block->bytes(), depth);
+            textBytes = appendBase64(e, block->bytes(), depth);
             closing = true;
         } else if (v.objectAs<Collection>()) {
             e = node.append_child("array");
-            complete = walk(v, e, visited, depth + 1, asPlist);
+            complete = walk(v, e, state, depth + 1, asPlist);
             closing = true;
         } else if (const auto item = v.objectAs<FolderItem>(); item && !asPlist) {
             e = node.append_child("file");
             const std::string saveInfo = item->path().string();
-            appendBase64(e, QByteArray(saveInfo.data(), qsizetype(saveInfo.size())), depth);
+            textBytes =
+                appendBase64(e, QByteArray(saveInfo.data(), qsizetype(saveInfo.size())), depth);
             closing = true;
         } else {
             e = node.append_child(nothing);
@@ -131,23 +161,24 @@ bool appendValue(const Variant& v, pugi::xml_node node, Visited& visited, int de
     case Variant::TypeColor:
         e = node.append_child(asPlist ? "false" : "color");
         if (!asPlist)
-            appendText(e, XMLTextForms::colorText(v.toColor()));
+            textBytes = appendText(e, XMLTextForms::colorText(v.toColor()));
         break;
     default:
         e = node.append_child(nothing);
         break;
     }
     IndentNode(e, depth, closing);
-    return complete;
+    state.count(depth, e.name(), textBytes, closing);
+    return complete && state.withinBudget();
 }
 
 // Writes the entries of a container at depth, one indentation level for each; the element
 // that holds them is one level less deep. False, before going deeper, when an entry would
 // stand deeper than kMaxDepth: the walk thus never recurses further than that.
-bool walk(const Variant& value, pugi::xml_node node, Visited& visited, int depth, bool asPlist)
+bool walk(const Variant& value, pugi::xml_node node, Export& state, int depth, bool asPlist)
 {
     // A container is written once per document; met again, it stays empty.
-    if (!visited.insert(value.toObject().get()).second)
+    if (!state.visited.insert(value.toObject().get()).second)
         return true;
     const int count = StorageCount(value);
     if (count > 0 && depth + 1 > kMaxDepth)
@@ -156,10 +187,10 @@ bool walk(const Variant& value, pugi::xml_node node, Visited& visited, int depth
         const Variant key = StorageKey(value, i);
         if (!key.isNil()) {
             pugi::xml_node keyElement = node.append_child("key");
-            appendText(keyElement, key.toString());
+            state.count(depth, "key", appendText(keyElement, key.toString()), false);
             IndentNode(keyElement, depth, false);
         }
-        if (!appendValue(StorageValue(value, i), node, visited, depth, asPlist))
+        if (!appendValue(StorageValue(value, i), node, state, depth, asPlist))
             return false;
     }
     return true;
@@ -260,8 +291,12 @@ void IndentNode(pugi::xml_node node, int depth, bool closing)
 
 bool ParseStorage(const Variant& value, pugi::xml_node node, bool asPlist)
 {
-    Visited visited;
-    return walk(value, node, visited, 1, asPlist);
+    // The entries of an xmldict root, or of a plist's "dict", one level deeper in the document.
+    Export state;
+    state.depthOffset = asPlist ? 2 : 1;
+    state.elements = asPlist ? 2 : 1;
+    state.nesting = asPlist ? 3 : 1;
+    return walk(value, node, state, 1, asPlist);
 }
 
 std::unique_ptr<pugi::xml_document> ExportXML(const std::shared_ptr<Dictionary>& dictionary,
@@ -305,11 +340,14 @@ QString ExportXMLString(const std::shared_ptr<Dictionary>& dictionary, bool asPl
         else
             text += c;
     }
-    // The declaration line, then the DOCTYPE line, then the rest.
+    // The declaration line, then the DOCTYPE line, then the rest. A document the reader would
+    // refuse for its size is not written.
     const size_t afterDeclaration = text.find(kEndOfLine) + 1;
     const std::string document = text.substr(0, afterDeclaration) +
                                  (asPlist ? kPlistDoctype : kXmldictDoctype) + kEndOfLine +
                                  text.substr(afterDeclaration);
+    if (qint64(document.size()) > kMaxDocumentBytes)
+        return {};
     return QString::fromUtf8(document.data(), qsizetype(document.size()));
 }
 

@@ -1160,6 +1160,128 @@ TEST(XmlReaderNesting, DeepMarkupInsideAValueCountsToo)
 }
 
 // ---------------------------------------------------------------------------------------------
+// The budget of work
+
+// An xmldict document whose only entry "a" is an array holding count times item.
+QByteArray arrayDocument(qint64 count, const QByteArray& item)
+{
+    return "<xmldict><key>a</key><array>" + item.repeated(qsizetype(count)) + "</array></xmldict>";
+}
+
+// An xmldict document of chains: entry "c<i>" is a dict chain levels deep, a dict in each,
+// the last one holding true; as many chains as fit the nesting budget, or one more.
+QByteArray chainsDocument(int levels, bool oneTooMany, qint64* elements = nullptr)
+{
+    // A chain's elements stand at depths 2 (its key and outer dict) to levels + 1.
+    qint64 chainNesting = 0;
+    for (int depth = 2; depth <= levels + 1; ++depth)
+        chainNesting += 2 * depth;
+    const qint64 chains = (XMLDictionary::kMaxNesting - 1) / chainNesting + (oneTooMany ? 1 : 0);
+    QByteArray chain;
+    for (int i = 1; i < levels; ++i)
+        chain += "<key>k</key><dict>";
+    chain += "<key>k</key><true/>";
+    for (int i = 1; i < levels; ++i)
+        chain += "</dict>";
+    QByteArray text = "<xmldict>";
+    for (qint64 i = 0; i < chains; ++i)
+        text += "<key>c" + QByteArray::number(i) + "</key><dict>" + chain + "</dict>";
+    if (elements != nullptr)
+        *elements = 1 + chains * 2 * qint64(levels);
+    return text + "</xmldict>";
+}
+
+TEST(XmlReaderBudget, DocumentsBeyondTheBudgetAreRefused)
+{
+    const qint64 elementsLeft = XMLDictionary::kMaxElements - 3; // root, key, array
+    struct Case
+    {
+        const char* what;
+        QByteArray text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"elements: as many as allowed", arrayDocument(elementsLeft, "<true/>"), true},
+        {"elements: one more", arrayDocument(elementsLeft + 1, "<true/>"), false},
+        {"nesting: chains 509 deep, as many as allowed", chainsDocument(509, false), true},
+        {"nesting: one chain more", chainsDocument(509, true), false},
+        {"nesting: chains 100 deep, one chain more", chainsDocument(100, true), false},
+        {"containers: 70,000 empty dicts", arrayDocument(70000, "<dict/>"), true},
+        {"containers: 200,000 empty dicts", arrayDocument(200000, "<dict/>"), false},
+        {"containers: 200,000 empty arrays, in capitals", arrayDocument(200000, "<ARRAY/>"), false},
+        {"containers: 200,000 empty dicts, 17 bytes each",
+         arrayDocument(200000, "\n\t\t<dict>\n\t\t</dict>"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = prefilled();
+        EXPECT_EQ(XMLDictionary::LoadXMLBytes(d, c.text), c.accepted);
+        if (!c.accepted)
+            expectPrefilledUnchanged(*d);
+    }
+}
+
+TEST(XmlReaderBudget, WhatTheWriterWritesIsWithinIt)
+{
+    // Many empty containers, each written on two lines: the container limit is the tightest.
+    auto containers = std::make_shared<Dictionary>();
+    auto list = std::make_shared<Collection>();
+    for (int i = 0; i < 200000; ++i)
+        list->Add(Variant(std::make_shared<Dictionary>()));
+    containers->SetValue("list", Variant(list));
+    for (const bool asPlist : {false, true}) {
+        SCOPED_TRACE(asPlist ? "plist" : "xmldict");
+        const QString text = XMLDictionary::ExportXMLString(containers, asPlist);
+        ASSERT_FALSE(text.isEmpty());
+        auto back = std::make_shared<Dictionary>();
+        EXPECT_TRUE(XMLDictionary::LoadXML(back, text));
+        EXPECT_EQ(back->Value("list").objectAs<Collection>()->Count(), 200000);
+    }
+}
+
+TEST(XmlWriterBudget, ContentBeyondTheReadersBudgetIsNotWritten)
+{
+    // Chains 509 deep: the nesting limit. The read dictionary holds as many as are allowed.
+    auto within = std::make_shared<Dictionary>();
+    ASSERT_TRUE(XMLDictionary::LoadXMLBytes(within, chainsDocument(509, false)));
+    auto beyond = std::make_shared<Dictionary>();
+    ASSERT_TRUE(XMLDictionary::LoadXMLBytes(beyond, chainsDocument(509, false)));
+    beyond->SetValue("one chain more", within->Value("c0"));
+    // One string beyond the largest document.
+    auto large = std::make_shared<Dictionary>();
+    large->SetValue("s", QString(qsizetype(XMLDictionary::kMaxDocumentBytes), QLatin1Char('x')));
+    TempDir dir;
+    struct Case
+    {
+        const char* what;
+        std::shared_ptr<Dictionary> dictionary;
+        bool written;
+    };
+    const Case cases[] = {
+        {"chains, as many as allowed", within, true},
+        {"one chain more", beyond, false},
+        {"a string of 64 MiB", large, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(XMLDictionary::ExportXMLString(c.dictionary, false).isEmpty(), !c.written);
+        // The plist is one level deeper, so it may be refused where the xmldict is not; what
+        // is written reads back.
+        const QString plist = XMLDictionary::ExportXMLString(c.dictionary, true);
+        if (!plist.isEmpty()) {
+            auto back = std::make_shared<Dictionary>();
+            EXPECT_TRUE(XMLDictionary::LoadXML(back, plist));
+        }
+        writeFile(dir / "settings.xml", "old");
+        EXPECT_EQ(XMLDictionary::SaveXML(c.dictionary, FolderItem(dir / "settings.xml"), false),
+                  c.written);
+        if (!c.written) {
+            EXPECT_EQ(readFile(dir / "settings.xml"), "old");
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Documents written by another tool
 
 TEST(XmlReaderPlistlib, ReadsEveryValue)
