@@ -4,12 +4,17 @@
 #include "platform/command_line.h"
 #include "platform/standard_streams.h"
 #include "prefs/xml_dictionary.h"
+#include "prefs/xml_document_text.h"
+#include "prefs/xml_text_forms.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,7 +39,15 @@ QString usage()
               "the\n"
               "property-list dialect cannot hold (nil, colours, file references) are written as "
               "false.\n"
-              "Documents larger than 64 MiB are not read.\n"
+              "What Marrowind's values cannot carry is lost on the way, with a warning on "
+              "standard\n"
+              "error: keys that differ only in letter case are one key (the later value wins),\n"
+              "integers beyond 32 bits are cut to -2147483648 or 2147483647 (and fractions "
+              "dropped),\n"
+              "reals keep 15 decimal places (1.5e-20 becomes 0) and -0.0 loses its sign.\n"
+              "Documents larger than 64 MiB, or beyond the reader's budget of elements and "
+              "nesting,\n"
+              "are not read.\n"
               "\n"
               "  --to plist|xmldict  the dialect to write; --to=DIALECT works too\n"
               "  -h, --help          show this text\n"
@@ -44,6 +57,85 @@ QString usage()
               "well-formed, a newer version, nested too deeply, too large), 2 on bad usage, 3 "
               "when the\n"
               "output cannot be written.\n");
+}
+
+// What a conversion loses: the counts of each kind of loss found in the input document.
+struct Losses
+{
+    int mergedKeys = 0;
+    int integers = 0;
+    int reals = 0;
+    int negativeZeros = 0;
+    int plistFalse = 0; // nil, colours and file references, written as false in a plist
+};
+
+// Walks the input's containers as the reader does and counts what the values cannot carry.
+void findLosses(pugi::xml_node container, bool isDictionary, bool toPlist, Losses& losses)
+{
+    QSet<QString> keys;
+    for (pugi::xml_node c = container.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        const QString name = QString::fromUtf8(c.name()).toLower();
+        if (name == u"key") {
+            const QString key = XMLDictionary::NodeContents(c);
+            if (isDictionary && !keys.contains(key)) {
+                // Another spelling of a key already met is the same key.
+                for (const QString& earlier : keys) {
+                    if (earlier.toCaseFolded() == key.toCaseFolded()) {
+                        ++losses.mergedKeys;
+                        break;
+                    }
+                }
+                keys.insert(key);
+            }
+        } else if (name == u"dict" || name == u"array") {
+            findLosses(c, name == u"dict", toPlist, losses);
+        } else if (name == u"integer") {
+            const double value = XMLTextForms::leadingNumber(XMLDictionary::NodeContents(c));
+            if (value != double(XMLTextForms::integerFromText(XMLDictionary::NodeContents(c))))
+                ++losses.integers;
+        } else if (name == u"real") {
+            const double value = XMLTextForms::realFromText(XMLDictionary::NodeContents(c));
+            const double written = XMLTextForms::realFromText(XMLTextForms::formatReal(value));
+            if (value == 0 && std::signbit(value))
+                ++losses.negativeZeros;
+            else if (!std::isnan(value) && written != value)
+                ++losses.reals;
+        } else if (toPlist && (name == u"null" || name == u"color" || name == u"file")) {
+            ++losses.plistFalse;
+        }
+    }
+}
+
+// One warning line on standard error for each kind of loss in the document that bytes hold.
+void warnAboutLosses(const QByteArray& bytes, const std::string& source, bool toPlist)
+{
+    const std::optional<QByteArray> utf8 = XMLDocumentText::fromBytes(bytes);
+    pugi::xml_document document;
+    if (!utf8 || !document.load_buffer(utf8->constData(), size_t(utf8->size()),
+                                       pugi::parse_default | pugi::parse_ws_pcdata |
+                                           pugi::parse_comments | pugi::parse_pi,
+                                       pugi::encoding_utf8))
+        return;
+    pugi::xml_node entries = document.document_element();
+    if (QString::fromUtf8(entries.name()).toLower() == u"plist") {
+        entries = entries.first_child();
+        while (entries && entries.type() != pugi::node_element)
+            entries = entries.next_sibling();
+    }
+    Losses losses;
+    findLosses(entries, true, toPlist, losses);
+    const auto warn = [&](int count, const char* what) {
+        if (count > 0)
+            std::fprintf(stderr, "marrowind-xmldict: warning: %s: %d %s\n", source.c_str(), count,
+                         what);
+    };
+    warn(losses.mergedKeys, "key(s) differing from another only in letter case, merged into it");
+    warn(losses.integers, "integer(s) beyond 32 bits or with a fraction, cut");
+    warn(losses.reals, "real(s) rounded to 15 decimal places");
+    warn(losses.negativeZeros, "real(s) -0.0 written without their sign");
+    warn(losses.plistFalse, "nil, colour or file value(s) written as false");
 }
 
 } // namespace
@@ -103,12 +195,21 @@ int main(int argc, char** argv)
     if (!XMLDictionary::LoadXMLBytes(dictionary, bytes)) {
         std::fprintf(stderr,
                      "marrowind-xmldict: %s: not a property list or xmldict document "
-                     "(not well-formed, a newer version, or nested too deeply)\n",
+                     "(not well-formed, a newer version, nested too deeply, or beyond the "
+                     "reader's budget)\n",
                      source.c_str());
         return 1;
     }
-    const QByteArray out =
-        XMLDictionary::ExportXMLString(dictionary, to == QLatin1String("plist")).toUtf8();
+    const bool toPlist = to == QLatin1String("plist");
+    const QByteArray out = XMLDictionary::ExportXMLString(dictionary, toPlist).toUtf8();
+    if (out.isEmpty()) {
+        std::fprintf(stderr,
+                     "marrowind-xmldict: %s: the converted document would be larger than 64 "
+                     "MiB or beyond the reader's budget; nothing written\n",
+                     source.c_str());
+        return 1;
+    }
+    warnAboutLosses(bytes, source, toPlist);
     errno = 0;
     const bool written =
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout) == size_t(out.size()) &&
