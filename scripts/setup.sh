@@ -9,13 +9,15 @@ cd "$(dirname "$0")/.."
 # The second line is Qt's translation tools (lupdate, lrelease and their CMake package) and
 # Qt's own translations, which the program loads with its own. The fourth line is for the tests
 # of the installation and the Debian package: validators for the menu entry and the metainfo,
-# man for the manual pages, and what cpack and lintian need. The last one is for the tests
-# that read the window titles from a virtual display.
+# man for the manual pages, and what cpack and lintian need. The fifth is for the tests that
+# read the window titles from a virtual display; the last one for the settings reader's
+# comparisons with Python's plistlib and libxml2's xmllint.
 bash scripts/install-packages.sh g++ cmake ninja-build qt6-base-dev libpugixml-dev \
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n \
     libgtest-dev libgmock-dev librsvg2-bin fonts-dejavu-core \
     desktop-file-utils appstream man-db dpkg-dev file lintian \
-    xvfb xauth x11-utils xdotool
+    xvfb xauth x11-utils xdotool \
+    python3 libxml2-utils
 
 build=${MARROWIND_BUILD_DIR:-build}
 # shellcheck disable=SC2086 # the extra arguments are meant to be split

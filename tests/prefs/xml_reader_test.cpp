@@ -1,4 +1,5 @@
 #include "prefs/xml_dictionary.h"
+#include "prefs/xml_document_text.h"
 #include "prefs/xml_text_forms.h"
 
 #include "platform/containers.h"
@@ -6,11 +7,17 @@
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <cfloat>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <random>
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -1340,6 +1347,227 @@ TEST(XmlReaderPlistlib, ReadsEveryValue)
     const auto emptyList = list->Item(6).objectAs<Collection>();
     ASSERT_TRUE(emptyList);
     EXPECT_EQ(emptyList->Count(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// References nobody here wrote: Python's plistlib and libxml2's xmllint, where installed
+
+// Checks that actual is the value that plistlib_documents.py describes in expected.
+void expectDescribed(const QJsonObject& expected, const Variant& actual, const std::string& where)
+{
+    SCOPED_TRACE(where);
+    const QString kind = expected.value(u"t").toString();
+    const QJsonValue v = expected.value(u"v");
+    if (kind == u"string") {
+        ASSERT_EQ(actual.type(), Variant::TypeString);
+        EXPECT_EQ(actual.toString(), v.toString()); // exactly, letter case and U+FEFF included
+    } else if (kind == u"integer") {
+        EXPECT_EQ(actual, Variant(int32_t(v.toInteger())));
+    } else if (kind == u"real") {
+        ASSERT_EQ(actual.type(), Variant::TypeDouble);
+        const double want = XMLTextForms::realFromText(v.toString());
+        EXPECT_TRUE(actual.toDouble() == want &&
+                    std::signbit(actual.toDouble()) == std::signbit(want))
+            << actual.toDouble() << " for " << v.toString().toStdString();
+    } else if (kind == u"boolean") {
+        EXPECT_EQ(actual, Variant(v.toBool()));
+    } else if (kind == u"date") {
+        EXPECT_EQ(actual, Variant(Date::fromSecondsSinceEpoch(v.toInteger())));
+    } else if (kind == u"data") {
+        const auto block = actual.objectAs<MemoryBlock>();
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block->bytes(), QByteArray::fromBase64(v.toString().toLatin1()));
+    } else if (kind == u"dict") {
+        const auto d = actual.objectAs<Dictionary>();
+        ASSERT_TRUE(d);
+        const QJsonArray entries = v.toArray();
+        ASSERT_EQ(d->Count(), entries.size());
+        for (int i = 0; i < d->Count(); ++i) {
+            const QString key = entries[i].toArray()[0].toString();
+            EXPECT_EQ(d->Key(i).toString(), key); // the first spelling, in its place
+            expectDescribed(entries[i].toArray()[1].toObject(), d->Value(key),
+                            where + "/" + key.toStdString());
+        }
+    } else {
+        const auto list = actual.objectAs<Collection>();
+        ASSERT_TRUE(list);
+        const QJsonArray items = v.toArray();
+        ASSERT_EQ(list->Count(), items.size());
+        for (int i = 0; i < list->Count(); ++i)
+            expectDescribed(items[i].toObject(), list->Item(i + 1),
+                            where + "[" + std::to_string(i) + "]");
+    }
+}
+
+TEST(XmlReaderReferences, PlistlibDocumentsReadBackEqual)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    constexpr int kDocuments = 400;
+    TempDir dir;
+    const ProgramResult made =
+        runProgram(python.toStdString(),
+                   {(fs::path(MARROWIND_TEST_FIXTURES) / "plistlib_documents.py").string(),
+                    dir.path().string(), std::to_string(kDocuments)});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    for (int n = 0; n < kDocuments; ++n) {
+        const fs::path file = dir / (std::to_string(n) + ".plist");
+        auto d = std::make_shared<Dictionary>();
+        ASSERT_TRUE(XMLDictionary::LoadXML(d, FolderItem(file))) << readFile(file);
+        const QJsonObject expected =
+            QJsonDocument::fromJson(
+                QByteArray::fromStdString(readFile(dir / (std::to_string(n) + ".json"))))
+                .object();
+        expectDescribed(expected, Variant(d), file.filename().string());
+        // What was read is written and read back the same.
+        const QString text = XMLDictionary::ExportXMLString(d, false);
+        auto back = std::make_shared<Dictionary>();
+        ASSERT_TRUE(XMLDictionary::LoadXML(back, text));
+        EXPECT_EQ(XMLDictionary::ExportXMLString(back, false), text);
+        if (HasFailure())
+            FAIL() << "in " << readFile(file);
+    }
+}
+
+// Documents for the comparison with libxml2: hand-picked edge cases and seeded mutations of
+// a few seeds, each changed at one place to one of the characters markup turns on.
+std::vector<QByteArray> comparisonDocuments()
+{
+    std::vector<QByteArray> documents = {
+        "<?xml version=\"1.7\"?><xmldict/>",
+        "<?xml version=\"2.0\"?><xmldict/>",
+        "<\xc5\xbf/>",
+        "<?\xc4\xb2 x?><a/>",
+        "<a:b:c/>",
+        "<:a/>",
+        "<a \xc2\xbfx=\"1\"/>",
+        "<a x\xe3\x80\x80y=\"1\"/>",
+        "<!DOCTYPE a SYSTEM \"a<&b\"><a/>",
+        "<!DOCTYPE a PUBLIC \"a<b\" \"c\"><a/>",
+        "\xef\xbb\xbf\xef\xbb\xbf<a/>",
+        "\xfe\xff\xfe\xff\0<\0a\0/\0>",
+        "<a>\xef\xbb\xbf</a>",
+        "<\xc5\xbf></\xc4\xb2>",
+        "<a:b a:b=\"1\" a:b=\"2\"/>",
+        "<a>]]></a>",
+        "<a><!-- -- --></a>",
+        "<a>&#xD800;</a>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xe9</a>",
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>",
+        "<a/><!DOCTYPE a>",
+        "<!DOCTYPE a [<!ELEMENT a ANY><!-- ] > --><?p ]>?>]><a/>",
+    };
+    const QByteArray seeds[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//x//y\" "
+        "\"http://x/y.dtd\">\n<plist version=\"1.0\"><dict><key>k</key><string>a &amp; "
+        "b</string><key>n</key><integer>1</integer></dict></plist>\n",
+        "<xmldict version=\"1.1\"><key>\xc5\xbf</key><array><true/><data>QQ==</data></array>"
+        "<!-- c --><?pi x?><key>s</key><string><![CDATA[<x>]]></string></xmldict>",
+        "<a:b x:y=\"1\" z='2'><c:d/>t&#65;</a:b>",
+    };
+    const QByteArray replacements[] = {"<",
+                                       ">",
+                                       "&",
+                                       ";",
+                                       "'",
+                                       "\"",
+                                       ":",
+                                       "=",
+                                       "/",
+                                       "?",
+                                       "!",
+                                       "]",
+                                       "[",
+                                       "-",
+                                       " ",
+                                       "\x01",
+                                       "\xc5\xbf",
+                                       "\xc2\xbf",
+                                       "\xef\xbb\xbf",
+                                       "\xe3\x80\x80",
+                                       "x",
+                                       ""};
+    std::mt19937 random(22);
+    for (const QByteArray& seed : seeds) {
+        documents.push_back(seed);
+        for (int i = 0; i < 700; ++i) {
+            QByteArray mutated = seed;
+            const qsizetype at = qsizetype(random() % uint32_t(seed.size()));
+            const QByteArray& with = replacements[random() % std::size(replacements)];
+            mutated.replace(at, random() % 3 == 0 ? 0 : 1, with);
+            documents.push_back(mutated);
+        }
+    }
+    return documents;
+}
+
+// Which documents libxml2 refuses as not well-formed: xmllint reads them all at once and names
+// each one it cannot parse. Namespace errors and warnings are not well-formedness errors.
+std::vector<bool> refusedByXmllint(const std::string& xmllint, const std::vector<fs::path>& files)
+{
+    std::vector<std::string> arguments = {"--noout", "--nonet"};
+    for (const fs::path& file : files)
+        arguments.push_back(file.string());
+    const QString errors = QString::fromStdString(runProgram(xmllint, arguments).err);
+    std::vector<bool> refused;
+    for (const fs::path& file : files) {
+        const QRegularExpression parserError(
+            QStringLiteral("(^|\\n)") +
+            QRegularExpression::escape(QString::fromStdString(file.string())) +
+            QStringLiteral(":\\d+: parser error"));
+        refused.push_back(errors.contains(parserError));
+    }
+    return refused;
+}
+
+// True when text holds a character reference to a C0 control character other than TAB, LF and
+// CR, which the reader reads and XML 1.0 does not.
+bool referencesControlCharacter(const QByteArray& text)
+{
+    static const QRegularExpression reference(QStringLiteral("&#(x[0-9a-fA-F]+|[0-9]+);"));
+    for (auto match = reference.globalMatch(QString::fromLatin1(text)); match.hasNext();) {
+        const QString digits = match.next().captured(1);
+        const uint c =
+            digits.startsWith(u'x') ? digits.mid(1).toUInt(nullptr, 16) : digits.toUInt();
+        if (c >= 1 && c <= 0x1F && c != 0x9 && c != 0xA && c != 0xD)
+            return true;
+    }
+    return false;
+}
+
+TEST(XmlReaderReferences, WellFormedAsLibxml2Says)
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+    TempDir dir;
+    const std::vector<QByteArray> documents = comparisonDocuments();
+    std::vector<fs::path> files;
+    for (size_t i = 0; i < documents.size(); ++i) {
+        files.push_back(dir / (std::to_string(i) + ".xml"));
+        writeFile(files.back(), documents[i].toStdString());
+    }
+    const std::vector<bool> refused = refusedByXmllint(xmllint.toStdString(), files);
+    int compared = 0;
+    int refusedByBoth = 0;
+    for (size_t i = 0; i < documents.size(); ++i) {
+        const QByteArray& document = documents[i];
+        // Where the reader differs on purpose: references to C0 control characters (it reads
+        // them), and any DOCTYPE that declares entities (it refuses them all).
+        if (referencesControlCharacter(document) || document.contains("<!ENTITY"))
+            continue;
+        ++compared;
+        refusedByBoth += refused[i] && !XMLDocumentText::fromBytes(document) ? 1 : 0;
+        EXPECT_EQ(XMLDocumentText::fromBytes(document).has_value(), !refused[i])
+            << (refused[i] ? "libxml2 refuses, the reader accepts: "
+                           : "libxml2 accepts, the reader refuses: ")
+            << testing::PrintToString(document.toStdString());
+    }
+    // Most mutations break the seeds, many do not: both answers are well represented.
+    EXPECT_GT(compared, 2000) << refusedByBoth;
+    EXPECT_GT(refusedByBoth, 500);
+    EXPECT_LT(refusedByBoth, compared - 300);
 }
 
 // ---------------------------------------------------------------------------------------------
