@@ -76,9 +76,9 @@ write("deep-budget", deep, count=(max_nesting - 1) // chain_nesting)
 write_array("tiny-values", "<true/>", max_elements - 3)
 # Distinct short keys, each with true: 2 elements in about 22 bytes.
 write("short-keys", lambda i: f"<key>{i:x}</key><true/>", count=max_elements // 2 - 2)
-# Empty dicts, 7 bytes each, as many as the container limit allows.
+# Empty dicts, 7 bytes each, as many as the container limit allows (the array counts too).
 count = 0
-while 65536 + (len(head) + 40 + 7 * (count + 1)) // 16 >= count + 1:
+while 65536 + (len(head) + len(tail) + 26 + 7 * (count + 1)) // 16 >= count + 2:
     count += 1
 write_array("empty-dicts", "<dict/>", count)
 PY

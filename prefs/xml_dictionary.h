@@ -80,6 +80,8 @@ std::unique_ptr<pugi::xml_document> ExportXML(const std::shared_ptr<Dictionary>&
 // The complete document text: declaration, DOCTYPE, root, and one line end at the end; empty
 // when the content nests deeper than kMaxDepth.
 QString ExportXMLString(const std::shared_ptr<Dictionary>& dictionary, bool asPlist);
+// ExportXMLString's text as UTF-8, without the detour through QString.
+QByteArray ExportXMLUtf8(const std::shared_ptr<Dictionary>& dictionary, bool asPlist);
 // Writes ExportXMLString's text into file, replacing it as a whole: the text goes to a new
 // file in the same folder ("<name>.XXXXXX", six letters or digits), flushed to the disk, that
 // then takes the file's place, so the old content stays intact on any failure. The path is

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -71,13 +70,146 @@ QString xmlCharacters(const QString& text)
     return result;
 }
 
-// The text's UTF-8 size.
-qint64 appendText(pugi::xml_node element, const QString& text)
+// Where the walk writes: the document model (ExportXML) or the text itself (ExportXMLString,
+// which so needs no model: the model takes several times the text's size). Both give the same
+// document; the writer's tests hold the text to the model's serialization.
+class Sink
 {
-    const QByteArray utf8 = xmlCharacters(text).toUtf8();
-    element.append_child(pugi::node_pcdata).set_value(utf8.constData());
-    return utf8.size();
-}
+public:
+    virtual ~Sink() = default;
+    // Starts an element named name inside the current one, on a line of its own at depth; it
+    // becomes the current one.
+    virtual void open(const char* name, int depth) = 0;
+    // The current element's text (escaped as the serializer does); answers its UTF-8 size.
+    virtual qint64 text(const QString& text) = 0;
+    // Base64 lines inside the current element, each on its own line at depth.
+    virtual qint64 base64(const QByteArray& bytes, int depth) = 0;
+    // Ends the current element; with closing, its end tag starts a line at depth.
+    virtual void close(int depth, bool closing) = 0;
+};
+
+class ModelSink : public Sink
+{
+public:
+    explicit ModelSink(pugi::xml_node container) : m_current(container) {}
+
+    void open(const char* name, int) override { m_current = m_current.append_child(name); }
+    qint64 text(const QString& text) override
+    {
+        const QByteArray utf8 = xmlCharacters(text).toUtf8();
+        m_current.append_child(pugi::node_pcdata).set_value(utf8.constData());
+        return utf8.size();
+    }
+    qint64 base64(const QByteArray& bytes, int depth) override
+    {
+        qint64 written = 0;
+        for (const QString& line : XMLTextForms::base64Lines(bytes)) {
+            pugi::xml_node text = m_current.append_child(pugi::node_pcdata);
+            text.set_value(line.toLatin1().constData());
+            IndentNode(text, depth, false);
+            written += 1 + depth + line.size();
+        }
+        return written;
+    }
+    void close(int depth, bool closing) override
+    {
+        const pugi::xml_node element = m_current;
+        m_current = m_current.parent();
+        IndentNode(element, depth, closing);
+    }
+
+private:
+    pugi::xml_node m_current;
+};
+
+// The document's text as the serializer writes the model (pugixml's raw format): an element
+// without children as "<name/>", text with "&", "<" and ">" escaped and the control
+// characters but TAB, LF and CR as two-digit references ("&#01;"); CR then as "&#13;", which a
+// reader turns back into CR (a raw one would read as LF).
+class TextSink : public Sink
+{
+public:
+    explicit TextSink(std::string& out) : m_out(out) {}
+
+    void open(const char* name, int depth) override
+    {
+        startContent();
+        indent(depth);
+        m_out += '<';
+        m_out += name;
+        m_names.push_back(name);
+        m_startTagOpen = true;
+    }
+    qint64 text(const QString& text) override
+    {
+        startContent();
+        const QByteArray utf8 = xmlCharacters(text).toUtf8();
+        for (const char c : utf8) {
+            const auto u = uchar(c);
+            if (c == '&') {
+                m_out += "&amp;";
+            } else if (c == '<') {
+                m_out += "&lt;";
+            } else if (c == '>') {
+                m_out += "&gt;";
+            } else if (c == '\r') {
+                m_out += "&#13;";
+            } else if (u < 0x20 && c != '\t' && c != '\n') {
+                m_out += "&#";
+                m_out += char('0' + u / 10);
+                m_out += char('0' + u % 10);
+                m_out += ';';
+            } else {
+                m_out += c;
+            }
+        }
+        return utf8.size();
+    }
+    qint64 base64(const QByteArray& bytes, int depth) override
+    {
+        qint64 written = 0;
+        for (const QString& line : XMLTextForms::base64Lines(bytes)) {
+            startContent();
+            indent(depth);
+            m_out += line.toStdString();
+            written += 1 + depth + line.size();
+        }
+        return written;
+    }
+    void close(int depth, bool closing) override
+    {
+        const char* const name = m_names.back();
+        m_names.pop_back();
+        if (m_startTagOpen && !closing) {
+            m_out += "/>";
+            m_startTagOpen = false;
+            return;
+        }
+        startContent();
+        if (closing)
+            indent(depth);
+        m_out += "</";
+        m_out += name;
+        m_out += '>';
+    }
+
+private:
+    void startContent()
+    {
+        if (m_startTagOpen)
+            m_out += '>';
+        m_startTagOpen = false;
+    }
+    void indent(int depth)
+    {
+        m_out += kEndOfLine;
+        m_out.append(size_t(std::max(depth, 0)), '\t');
+    }
+
+    std::string& m_out;
+    std::vector<const char*> m_names;
+    bool m_startTagOpen = false;
+};
 
 // True when date's text form reads back as the same moment; other dates are written as nil.
 bool writable(const Date& date)
@@ -86,96 +218,89 @@ bool writable(const Date& date)
     return Date::fromText(date.text(), back) && back == date;
 }
 
-// Base64 lines, each on its own line at the element's own depth; answers their bytes.
-qint64 appendBase64(pugi::xml_node element, const QByteArray& bytes, int depth)
-{
-    qint64 written = 0;
-    for (const QString& line : XMLTextForms::base64Lines(bytes)) {
-        pugi::xml_node text = element.append_child(pugi::node_pcdata);
-        text.set_value(line.toLatin1().constData());
-        IndentNode(text, depth, false);
-        written += 1 + depth + line.size();
-    }
-    return written;
-}
+bool walk(const Variant& value, Sink& sink, Export& state, int depth, bool asPlist);
 
-bool walk(const Variant& value, pugi::xml_node node, Export& state, int depth, bool asPlist);
-
-// Appends the element for one value to node; a container's end tag (and a Base64 element's)
-// goes on a line of its own. False when a container in it nests too deep.
-bool appendValue(const Variant& v, pugi::xml_node node, Export& state, int depth, bool asPlist)
+// Writes the element for one value; a container's end tag (and a Base64 element's) goes on a
+// line of its own. False when a container in it nests too deep, or the document passes the
+// reader's budget.
+bool appendValue(const Variant& v, Sink& sink, Export& state, int depth, bool asPlist)
 {
     const char* const nothing = asPlist ? "false" : "null";
-    pugi::xml_node e;
+    const char* name = nothing;
     bool closing = false;
     bool complete = true;
     qint64 textBytes = 0;
+    const auto element = [&](const char* elementName) {
+        name = elementName;
+        sink.open(name, depth);
+    };
     switch (VarType(v)) {
     case Variant::TypeInteger:
-        e = node.append_child("integer");
-        textBytes = appendText(e, QString::number(v.toInteger()));
+        element("integer");
+        textBytes = sink.text(QString::number(v.toInteger()));
         break;
     case Variant::TypeDouble:
-        e = node.append_child("real");
-        textBytes = appendText(e, XMLTextForms::formatReal(v.toDouble()));
+        element("real");
+        textBytes = sink.text(XMLTextForms::formatReal(v.toDouble()));
         break;
     case Variant::TypeDate:
         if (writable(v.toDate())) {
-            e = node.append_child("date");
-            textBytes = appendText(e, v.toDate().text());
+            element("date");
+            textBytes = sink.text(v.toDate().text());
         } else {
-            e = node.append_child(nothing);
+            element(nothing);
         }
         break;
     case Variant::TypeString:
-        e = node.append_child("string");
-        textBytes = appendText(e, v.toString());
+        element("string");
+        textBytes = sink.text(v.toString());
         break;
     case Variant::TypeObject:
         // The class tests, in this order, accept subclasses.
         if (v.objectAs<Dictionary>()) {
-            e = node.append_child("dict");
-            complete = walk(v, e, state, depth + 1, asPlist);
+            element("dict");
+            complete = walk(v, sink, state, depth + 1, asPlist);
             closing = true;
         } else if (const auto block = v.objectAs<MemoryBlock>()) {
-            e = node.append_child("data");
-            textBytes = appendBase64(e, block->bytes(), depth);
+            element("data");
+            textBytes = sink.base64(block->bytes(), depth);
             closing = true;
         } else if (v.objectAs<Collection>()) {
-            e = node.append_child("array");
-            complete = walk(v, e, state, depth + 1, asPlist);
+            element("array");
+            complete = walk(v, sink, state, depth + 1, asPlist);
             closing = true;
         } else if (const auto item = v.objectAs<FolderItem>(); item && !asPlist) {
-            e = node.append_child("file");
+            element("file");
             const std::string saveInfo = item->path().string();
-            textBytes =
-                appendBase64(e, QByteArray(saveInfo.data(), qsizetype(saveInfo.size())), depth);
+            textBytes = sink.base64(QByteArray(saveInfo.data(), qsizetype(saveInfo.size())), depth);
             closing = true;
         } else {
-            e = node.append_child(nothing);
+            element(nothing);
         }
         break;
     case Variant::TypeBoolean:
-        e = node.append_child(v.toBoolean() ? "true" : "false");
+        element(v.toBoolean() ? "true" : "false");
         break;
     case Variant::TypeColor:
-        e = node.append_child(asPlist ? "false" : "color");
+        element(asPlist ? "false" : "color");
         if (!asPlist)
-            textBytes = appendText(e, XMLTextForms::colorText(v.toColor()));
+            textBytes = sink.text(XMLTextForms::colorText(v.toColor()));
         break;
     default:
-        e = node.append_child(nothing);
+        element(nothing);
         break;
     }
-    IndentNode(e, depth, closing);
-    state.count(depth, e.name(), textBytes, closing);
-    return complete && state.withinBudget();
+    if (!complete)
+        return false;
+    sink.close(depth, closing);
+    state.count(depth, name, textBytes, closing);
+    return state.withinBudget();
 }
 
 // Writes the entries of a container at depth, one indentation level for each; the element
 // that holds them is one level less deep. False, before going deeper, when an entry would
 // stand deeper than kMaxDepth: the walk thus never recurses further than that.
-bool walk(const Variant& value, pugi::xml_node node, Export& state, int depth, bool asPlist)
+bool walk(const Variant& value, Sink& sink, Export& state, int depth, bool asPlist)
 {
     // A container is written once per document; met again, it stays empty.
     if (!state.visited.insert(value.toObject().get()).second)
@@ -186,14 +311,47 @@ bool walk(const Variant& value, pugi::xml_node node, Export& state, int depth, b
     for (int i = 0; i < count; ++i) {
         const Variant key = StorageKey(value, i);
         if (!key.isNil()) {
-            pugi::xml_node keyElement = node.append_child("key");
-            state.count(depth, "key", appendText(keyElement, key.toString()), false);
-            IndentNode(keyElement, depth, false);
+            sink.open("key", depth);
+            state.count(depth, "key", sink.text(key.toString()), false);
+            sink.close(depth, false);
         }
-        if (!appendValue(StorageValue(value, i), node, state, depth, asPlist))
+        if (!appendValue(StorageValue(value, i), sink, state, depth, asPlist))
             return false;
     }
     return true;
+}
+
+// The budget of an export whose entries stand in an xmldict root or a plist's "dict": the
+// reader counts the root, and the "dict" one level deeper.
+Export exportState(bool asPlist)
+{
+    Export state;
+    state.depthOffset = asPlist ? 2 : 1;
+    state.elements = asPlist ? 2 : 1;
+    state.nesting = asPlist ? 3 : 1;
+    return state;
+}
+
+// ExportXMLString's text as UTF-8; empty when the content nests too deep or passes the
+// reader's budget.
+std::string exportText(const std::shared_ptr<Dictionary>& dictionary, bool asPlist)
+{
+    requireDictionary(dictionary);
+    std::string text = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+    text += kEndOfLine;
+    text += asPlist ? kPlistDoctype : kXmldictDoctype;
+    text += kEndOfLine;
+    text += asPlist ? R"(<plist version="1.0">)" : R"(<xmldict version="1.1">)";
+    if (asPlist)
+        text += std::string(kEndOfLine) + "<dict>";
+    TextSink sink(text);
+    Export state = exportState(asPlist);
+    if (!walk(Variant(dictionary), sink, state, 1, asPlist))
+        return {};
+    text += asPlist ? "\n</dict>\n</plist>\n" : "\n</xmldict>\n";
+    if (qint64(text.size()) > kMaxDocumentBytes)
+        return {};
+    return text;
 }
 
 // The path a save replaces: path itself, or where its chain of symbolic links ends (the last
@@ -291,12 +449,9 @@ void IndentNode(pugi::xml_node node, int depth, bool closing)
 
 bool ParseStorage(const Variant& value, pugi::xml_node node, bool asPlist)
 {
-    // The entries of an xmldict root, or of a plist's "dict", one level deeper in the document.
-    Export state;
-    state.depthOffset = asPlist ? 2 : 1;
-    state.elements = asPlist ? 2 : 1;
-    state.nesting = asPlist ? 3 : 1;
-    return walk(value, node, state, 1, asPlist);
+    ModelSink sink(node);
+    Export state = exportState(asPlist);
+    return walk(value, sink, state, 1, asPlist);
 }
 
 std::unique_ptr<pugi::xml_document> ExportXML(const std::shared_ptr<Dictionary>& dictionary,
@@ -327,28 +482,14 @@ std::unique_ptr<pugi::xml_document> ExportXML(const std::shared_ptr<Dictionary>&
 
 QString ExportXMLString(const std::shared_ptr<Dictionary>& dictionary, bool asPlist)
 {
-    const std::unique_ptr<pugi::xml_document> exported = ExportXML(dictionary, asPlist);
-    if (!exported)
-        return {};
-    std::ostringstream out;
-    exported->save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    std::string text;
-    // A reader turns a raw CR into LF; written as a character reference it comes back as CR.
-    for (char c : out.str()) {
-        if (c == '\r')
-            text += "&#13;";
-        else
-            text += c;
-    }
-    // The declaration line, then the DOCTYPE line, then the rest. A document the reader would
-    // refuse for its size is not written.
-    const size_t afterDeclaration = text.find(kEndOfLine) + 1;
-    const std::string document = text.substr(0, afterDeclaration) +
-                                 (asPlist ? kPlistDoctype : kXmldictDoctype) + kEndOfLine +
-                                 text.substr(afterDeclaration);
-    if (qint64(document.size()) > kMaxDocumentBytes)
-        return {};
-    return QString::fromUtf8(document.data(), qsizetype(document.size()));
+    const std::string text = exportText(dictionary, asPlist);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QByteArray ExportXMLUtf8(const std::shared_ptr<Dictionary>& dictionary, bool asPlist)
+{
+    const std::string text = exportText(dictionary, asPlist);
+    return QByteArray(text.data(), qsizetype(text.size()));
 }
 
 bool SaveXML(const std::shared_ptr<Dictionary>& dictionary, const FolderItem& file, bool asPlist)
@@ -356,7 +497,7 @@ bool SaveXML(const std::shared_ptr<Dictionary>& dictionary, const FolderItem& fi
     requireDictionary(dictionary);
     if (file.isNil())
         throw NilObjectException("XMLDictionary: the file is nil");
-    const QByteArray bytes = ExportXMLString(dictionary, asPlist).toUtf8();
+    const QByteArray bytes = ExportXMLUtf8(dictionary, asPlist);
     return !bytes.isEmpty() && replaceFile(file.path().string(), bytes);
 }
 

@@ -201,7 +201,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const bool toPlist = to == QLatin1String("plist");
-    const QByteArray out = XMLDictionary::ExportXMLString(dictionary, toPlist).toUtf8();
+    const QByteArray out = XMLDictionary::ExportXMLUtf8(dictionary, toPlist);
     if (out.isEmpty()) {
         std::fprintf(stderr,
                      "marrowind-xmldict: %s: the converted document would be larger than 64 "

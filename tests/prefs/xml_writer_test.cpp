@@ -693,6 +693,75 @@ TEST(XmlWriter, CharactersXmlCannotCarryAreReplacedNeverCut)
     }
 }
 
+// The text ExportXMLString writes without the document model is exactly what serializing
+// ExportXML's document gives (the DOCTYPE line put in after the declaration, CR written as
+// &#13;).
+std::string serializedModel(const std::shared_ptr<Dictionary>& d, bool asPlist)
+{
+    const auto document = ExportXML(d, asPlist);
+    if (!document)
+        return {};
+    std::ostringstream out;
+    document->save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    std::string text;
+    for (const char c : out.str())
+        text += c == '\r' ? std::string("&#13;") : std::string(1, c);
+    const size_t afterDeclaration = text.find('\n') + 1;
+    return text.substr(0, afterDeclaration) + (asPlist ? kPlistDoctype : kXmldictDoctype) + "\n" +
+           text.substr(afterDeclaration);
+}
+
+TEST(XmlWriter, TextIsTheModelSerialized)
+{
+    auto shared = std::make_shared<Dictionary>();
+    shared->SetValue("n", Variant(int32_t(1)));
+    auto cyclic = std::make_shared<Dictionary>();
+    cyclic->SetValue("self", Variant(cyclic));
+    auto everything = std::make_shared<Dictionary>();
+    everything->SetValue("empty", QString());
+    everything->SetValue("controls", QString::fromUtf8("a\x01\x1f\tb\r\nc\rd\x7f"));
+    everything->SetValue("markup", "<a href=\"x\">&amp; 'q' ]]> &lt;</a>");
+    everything->SetValue(QString::fromUtf8("k\x02\r"), "key with controls");
+    everything->SetValue("cannot", QString(QChar(0xFFFE)) + QChar(0xD800) + QChar(0));
+    everything->SetValue("nil", Variant());
+    everything->SetValue("colour", Variant(Color{0xFF}));
+    everything->SetValue("real", Variant(-0.25));
+    everything->SetValue("date", Variant(Date::fromSecondsSinceEpoch(1714566645)));
+    everything->SetValue("no bytes", Variant(std::make_shared<MemoryBlock>()));
+    everything->SetValue("bytes", Variant(std::make_shared<MemoryBlock>(QByteArray(100, 'x'))));
+    everything->SetValue("folder", Variant(std::make_shared<FolderItem>("/tmp")));
+    everything->SetValue("unrelated", Variant(std::make_shared<Unrelated>()));
+    everything->SetValue("empty dict", Variant(std::make_shared<Dictionary>()));
+    everything->SetValue("empty list", Variant(std::make_shared<Collection>()));
+    everything->SetValue("shared", Variant(shared));
+    everything->SetValue("shared again", Variant(shared));
+    everything->SetValue("cyclic", Variant(cyclic));
+    auto list = std::make_shared<Collection>();
+    list->Add(Variant(true));
+    list->Add(Variant(shared));
+    list->Add(Variant());
+    everything->SetValue("list", Variant(list));
+    auto deep = std::make_shared<Dictionary>();
+    auto inner = deep;
+    for (int level = 0; level < kMaxDepth + 5; ++level) {
+        auto next = std::make_shared<Dictionary>();
+        inner->SetValue("k", Variant(next));
+        inner = next;
+    }
+    const std::pair<const char*, std::shared_ptr<Dictionary>> cases[] = {
+        {"empty", std::make_shared<Dictionary>()},
+        {"every kind", everything},
+        {"too deep", deep},
+    };
+    for (const auto& [what, d] : cases) {
+        for (const bool asPlist : {false, true}) {
+            SCOPED_TRACE(std::string(what) + ", " + dialect(asPlist));
+            EXPECT_EQ(ExportXMLString(d, asPlist).toStdString(), serializedModel(d, asPlist));
+            EXPECT_EQ(ExportXMLUtf8(d, asPlist), ExportXMLString(d, asPlist).toUtf8());
+        }
+    }
+}
+
 TEST(XmlWriter, NilDictionaryThrows)
 {
     EXPECT_THROW(ExportXML(nullptr, false), NilObjectException);
