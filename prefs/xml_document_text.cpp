@@ -425,15 +425,15 @@ bool isWellFormed(QXmlStreamReader& reader, qint64 bytes)
 // Builds, from a document's UTF-8, the text that QXmlStreamReader checks in its place. That
 // reader keeps the XML 1.0 fourth edition's name characters, takes no name with more than one
 // colon or with a colon first, only version 1.0, and no "<" or "&" in a system literal; the
-// fifth edition allows all of these, and it checks no character of an attribute name beyond
-// ASCII. So every name that holds a colon or a character beyond ASCII (element names in start
-// and end tags, attribute names, processing instruction targets, the document type's name) is
-// checked here as a fifth-edition name and handed on as a generated name that reader takes:
-// "é" and a number, the same for the same name, which no name left as it is can equal (those
-// are plain ASCII). The declaration is handed on as version 1.0 in UTF-8 (it was read
-// already), and "<" and "&" in the document type's system literal as "_". The structure is
-// followed only as far as the text is well-formed; where it is not, the rest goes on as it is,
-// for QXmlStreamReader to refuse. nullopt when a name is no fifth-edition name.
+// fifth edition allows all of these. And of an attribute name it checks the first character
+// only. So every name (element names in start and end tags, attribute names, processing
+// instruction targets, the document type's name) is checked here as a fifth-edition name, and
+// one that holds a colon or a character beyond ASCII is handed on as a generated name that
+// reader takes: "é" and a number, the same for the same name, which no name left as it is can
+// equal (those are plain ASCII). The declaration is handed on as version 1.0 in UTF-8 (it was
+// read already), and "<" and "&" in the document type's system literal as "_". The structure
+// is followed only as far as the text is well-formed; where it is not, the rest goes on as it
+// is, for QXmlStreamReader to refuse. nullopt when a name is no fifth-edition name.
 class StreamReaderText
 {
 public:
@@ -492,9 +492,9 @@ private:
             plain = plain && uchar(m_in[m_i]) < 0x80 && m_in[m_i] != ':';
             ++m_i;
         }
-        if (plain)
-            return true;
         const QByteArray original = m_in.sliced(start, m_i - start);
+        if (plain) // QXmlStreamReader checks an attribute name's first character only
+            return isXmlName(QString::fromLatin1(original));
         auto generated = m_generated.constFind(original);
         if (generated == m_generated.constEnd()) {
             if (!isXmlName(QString::fromUtf8(original)))

@@ -21,7 +21,7 @@
 // character but the quote in a system literal. It is checked by QXmlStreamReader, which keeps
 // the fourth edition's names, version 1.0 only and no "<" or "&" in system literals: the names
 // it would refuse are checked here and handed to it in a form it takes (see StreamReaderText in
-// the .cpp). What it lets pass is refused as well: a character beyond ASCII that is no name
+// the .cpp). What it lets pass is refused as well: a character that is no name
 // character in an attribute name, a document type declaration after the root, twice, or with a
 // name that is no XML name, and an undeclared entity next to an external DTD. Not checked:
 // the characters of names inside the internal subset's declarations (element and attribute

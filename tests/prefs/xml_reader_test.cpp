@@ -373,6 +373,9 @@ TEST(XmlReaderStrict, WhatIsNotWellFormedIsRefusedAndEncodingsAreHonoured)
 
         // Names the fifth edition refuses, and names that must still match.
         {"an attribute name with U+00BF", "<xmldict \xc2\xbfx=\"1\"/>", kRefused},
+        {"an attribute name with { (found by fuzzing)",
+         "<xmldict ver{ion=\"0.2\"><key>v</key><string>x</string></xmldict>", kRefused},
+        {"an attribute name with ( and *", stringDocument("<b a(b=\"1\" c*=\"2\"/>"), kRefused},
         {"an attribute name with U+3000",
          "<xmldict a\xe3\x80\x80"
          "b=\"2\"/>",
