@@ -6,7 +6,7 @@
 #
 #   bench/xmldict_memory.sh [BUILD_DIR [BASELINE_BUILD_DIR]]     (default: build)
 #
-# Each build needs bin/xmldict_read and bin/marrowind-xmldict. Needs GNU time (/usr/bin/time,
+# Each build needs bin/xmldict_read (and bin/marrowind-xmldict where that cannot write back). Needs GNU time (/usr/bin/time,
 # Debian package "time") and python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -92,14 +92,31 @@ peak() {
     fi
 }
 
+# The peak of a read and a write back as the preferences service does them (xmldict_read FILE
+# OUT); a build whose xmldict_read cannot write (exit status 2) is measured through
+# marrowind-xmldict --to xmldict instead, which does the same with the text in memory.
+peakWritingBack() {
+    rm -f "$work/written.xml"
+    /usr/bin/time -f %M -o "$work/rss" "$1/bin/xmldict_read" "$2" "$work/written.xml" \
+        >/dev/null 2>&1 && status=0 || status=$?
+    if [ "$status" = 2 ]; then
+        peak "$1/bin/marrowind-xmldict" --to xmldict "$2"
+        cp "$work/out" "$work/written.xml"
+    elif [ "$status" = 0 ]; then
+        cat "$work/rss"
+    else
+        echo refused
+    fi
+}
+
 # One row: the document, its size, and for each build the peak of a read and of a read and a
-# write back (marrowind-xmldict --to xmldict), with the size of what is written.
+# write back, with the size of what is written.
 row() {
     local shape=$1 file="$work/$1.xml" cells=() dir
     for dir in "$build" ${baseline:+"$baseline"}; do
         cells+=("$(peak "$dir/bin/xmldict_read" "$file")")
-        cells+=("$(peak "$dir/bin/marrowind-xmldict" --to xmldict "$file")")
-        cells+=("$(stat -c %s "$work/out")")
+        cells+=("$(peakWritingBack "$dir" "$file")")
+        cells+=("$(stat -c %s "$work/written.xml" 2>/dev/null || echo 0)")
     done
     python3 - "$shape" "$(stat -c %s "$file")" "${cells[@]}" <<'PY'
 import sys

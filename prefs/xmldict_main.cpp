@@ -72,28 +72,27 @@ struct Losses
 // Walks the input's containers as the reader does and counts what the values cannot carry.
 void findLosses(pugi::xml_node container, bool isDictionary, bool toPlist, Losses& losses)
 {
-    QSet<QString> keys;
+    QSet<QString> keys;   // as spelt
+    QSet<QString> folded; // as the Dictionary compares them
     for (pugi::xml_node c = container.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element)
             continue;
         const QString name = QString::fromUtf8(c.name()).toLower();
         if (name == u"key") {
             const QString key = XMLDictionary::NodeContents(c);
+            // Another spelling of a key already met is the same key.
             if (isDictionary && !keys.contains(key)) {
-                // Another spelling of a key already met is the same key.
-                for (const QString& earlier : keys) {
-                    if (earlier.toCaseFolded() == key.toCaseFolded()) {
-                        ++losses.mergedKeys;
-                        break;
-                    }
-                }
                 keys.insert(key);
+                if (folded.contains(key.toCaseFolded()))
+                    ++losses.mergedKeys;
+                else
+                    folded.insert(key.toCaseFolded());
             }
         } else if (name == u"dict" || name == u"array") {
             findLosses(c, name == u"dict", toPlist, losses);
         } else if (name == u"integer") {
-            const double value = XMLTextForms::leadingNumber(XMLDictionary::NodeContents(c));
-            if (value != double(XMLTextForms::integerFromText(XMLDictionary::NodeContents(c))))
+            const QString text = XMLDictionary::NodeContents(c);
+            if (XMLTextForms::leadingNumber(text) != double(XMLTextForms::integerFromText(text)))
                 ++losses.integers;
         } else if (name == u"real") {
             const double value = XMLTextForms::realFromText(XMLDictionary::NodeContents(c));
@@ -108,24 +107,31 @@ void findLosses(pugi::xml_node container, bool isDictionary, bool toPlist, Losse
     }
 }
 
-// One warning line on standard error for each kind of loss in the document that bytes hold.
-void warnAboutLosses(const QByteArray& bytes, const std::string& source, bool toPlist)
+// What converting the document that bytes hold loses. The document model it is looked for in
+// is gone before the document is read into values.
+Losses lossesOf(const QByteArray& bytes, bool toPlist)
 {
+    Losses losses;
     const std::optional<QByteArray> utf8 = XMLDocumentText::fromBytes(bytes);
     pugi::xml_document document;
     if (!utf8 || !document.load_buffer(utf8->constData(), size_t(utf8->size()),
                                        pugi::parse_default | pugi::parse_ws_pcdata |
                                            pugi::parse_comments | pugi::parse_pi,
                                        pugi::encoding_utf8))
-        return;
+        return losses;
     pugi::xml_node entries = document.document_element();
     if (QString::fromUtf8(entries.name()).toLower() == u"plist") {
         entries = entries.first_child();
         while (entries && entries.type() != pugi::node_element)
             entries = entries.next_sibling();
     }
-    Losses losses;
     findLosses(entries, true, toPlist, losses);
+    return losses;
+}
+
+// One warning line on standard error for each kind of loss.
+void warnAbout(const Losses& losses, const std::string& source)
+{
     const auto warn = [&](int count, const char* what) {
         if (count > 0)
             std::fprintf(stderr, "marrowind-xmldict: warning: %s: %d %s\n", source.c_str(), count,
@@ -191,6 +197,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    const bool toPlist = to == QLatin1String("plist");
+    const Losses losses = lossesOf(bytes, toPlist);
     auto dictionary = std::make_shared<Dictionary>();
     if (!XMLDictionary::LoadXMLBytes(dictionary, bytes)) {
         std::fprintf(stderr,
@@ -200,7 +208,6 @@ int main(int argc, char** argv)
                      source.c_str());
         return 1;
     }
-    const bool toPlist = to == QLatin1String("plist");
     const QByteArray out = XMLDictionary::ExportXMLUtf8(dictionary, toPlist);
     if (out.isEmpty()) {
         std::fprintf(stderr,
@@ -209,7 +216,7 @@ int main(int argc, char** argv)
                      source.c_str());
         return 1;
     }
-    warnAboutLosses(bytes, source, toPlist);
+    warnAbout(losses, source);
     errno = 0;
     const bool written =
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout) == size_t(out.size()) &&
