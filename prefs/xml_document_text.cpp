@@ -164,16 +164,19 @@ bool isNameStartChar(char32_t c)
            (c >= 0x10000 && c <= 0xEFFFF);
 }
 
-// An XML 1.0 Name (fifth edition, as QXmlStreamReader reads names).
+bool isNameChar(char32_t c)
+{
+    return isNameStartChar(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// An XML 1.0 Name, by the fifth edition.
 bool isXmlName(QStringView name)
 {
     const QList<uint> characters = name.toUcs4();
     for (qsizetype i = 0; i < characters.size(); ++i) {
         const char32_t c = characters[i];
-        const bool nameChar = isNameStartChar(c) || c == '-' || c == '.' ||
-                              (c >= '0' && c <= '9') || c == 0xB7 || (c >= 0x300 && c <= 0x36F) ||
-                              (c >= 0x203F && c <= 0x2040);
-        if (i == 0 ? !isNameStartChar(c) : !nameChar)
+        if (i == 0 ? !isNameStartChar(c) : !isNameChar(c))
             return false;
     }
     return !characters.isEmpty();
@@ -568,13 +571,8 @@ private:
                 if (!skipPast("?>"))
                     return true;
             } else if (at(m_i, "<!")) {
-                while (m_i < m_n && m_in[m_i] != '>') {
-                    if ((m_in[m_i] == '"' || m_in[m_i] == '\'') && !literal(false))
-                        return true;
-                    if (m_i < m_n && m_in[m_i] != '>')
-                        ++m_i;
-                }
-                ++m_i;
+                if (!markupDeclaration())
+                    return false;
             } else if (m_in[m_i] == '%') {
                 if (!skipPast(";"))
                     return true;
@@ -582,6 +580,53 @@ private:
                 return true;
             }
         }
+    }
+
+    // A markup declaration of the internal subset, from "<!" past its ">". Outside its
+    // literals a character beyond ASCII can only stand in a name, which QXmlStreamReader does
+    // not check here: false when it is no name character. In a notation (or entity)
+    // declaration, a system literal (after SYSTEM, or the second after PUBLIC) is handed on
+    // without "<" and "&".
+    bool markupDeclaration()
+    {
+        const bool externalIds = at(m_i, "<!NOTATION") || at(m_i, "<!ENTITY");
+        bool afterSystem = false;
+        int literalsAfterPublic = -1;
+        while (m_i < m_n && m_in[m_i] != '>') {
+            const char c = m_in[m_i];
+            if (c == '"' || c == '\'') {
+                const bool system = externalIds && (afterSystem || literalsAfterPublic == 1);
+                if (literalsAfterPublic >= 0)
+                    ++literalsAfterPublic;
+                afterSystem = false;
+                if (!literal(system))
+                    return true;
+                continue;
+            }
+            if (at(m_i, "SYSTEM")) {
+                afterSystem = true;
+                m_i += 6;
+                continue;
+            }
+            if (at(m_i, "PUBLIC")) {
+                literalsAfterPublic = 0;
+                m_i += 6;
+                continue;
+            }
+            if (uchar(c) >= 0x80) {
+                // One UTF-8 sequence, valid: the bytes were checked.
+                const int length = uchar(c) >= 0xF0 ? 4 : uchar(c) >= 0xE0 ? 3 : 2;
+                const uint character =
+                    QString::fromUtf8(m_in.constData() + m_i, length).toUcs4().value(0);
+                if (!isNameChar(character))
+                    return false;
+                m_i += length;
+                continue;
+            }
+            ++m_i;
+        }
+        ++m_i;
+        return true;
     }
 
     // A start tag's attributes up to its end.

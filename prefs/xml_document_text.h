@@ -21,11 +21,14 @@
 // character but the quote in a system literal. It is checked by QXmlStreamReader, which keeps
 // the fourth edition's names, version 1.0 only and no "<" or "&" in system literals: the names
 // it would refuse are checked here and handed to it in a form it takes (see StreamReaderText in
-// the .cpp). What it lets pass is refused as well: a character that is no name
-// character in an attribute name, a document type declaration after the root, twice, or with a
-// name that is no XML name, and an undeclared entity next to an external DTD. Not checked:
-// the characters of names inside the internal subset's declarations (element and attribute
-// list declarations), which QXmlStreamReader does not check and the reader never uses.
+// the .cpp). What it lets pass is refused as well: an attribute name with a character that is
+// no name character, a document type declaration after the root, twice, or with a name that
+// is no XML name, and an undeclared entity next to an external DTD. Where the reader departs
+// from the fifth edition: references to C0 control characters read (above); any document type
+// declaration that declares an entity is refused (below); and inside the internal subset's
+// declarations, a character beyond ASCII outside a literal must be a name character, but the
+// first character of a name there is not held to the stricter rule for a name's start, and
+// ASCII there is left to QXmlStreamReader.
 // A document type declaration that declares entities is refused, so no entity is ever
 // expanded and nothing outside the document is ever fetched. Elements nested more than
 // XMLDictionary::kMaxDepth + 1 deep are refused here, before any document model is built.

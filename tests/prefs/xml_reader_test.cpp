@@ -369,6 +369,14 @@ TEST(XmlReaderStrict, WhatIsNotWellFormedIsRefusedAndEncodingsAreHonoured)
          "<!DOCTYPE xmldict SYSTEM \"a<&b.dtd\">" + stringDocument("x"), q("x")},
         {"< in the system literal after PUBLIC",
          "<!DOCTYPE xmldict PUBLIC \"-//x//y\" 'a<b'>" + stringDocument("x"), q("x")},
+        {"< in a notation's system literals",
+         "<!DOCTYPE xmldict [<!NOTATION n SYSTEM \"a<b\"><!NOTATION m PUBLIC \"p\" 'c&d'>]>" +
+             stringDocument("x"),
+         q("x")},
+        {"fifth-edition names in the internal subset",
+         "<!DOCTYPE xmldict [<!ELEMENT \xc5\xbf ANY><!ATTLIST \xc5\xbf \xc4\xb2 CDATA #IMPLIED>]>" +
+             stringDocument("x"),
+         q("x")},
         {"a document type named with U+017F", "<!DOCTYPE \xc5\xbf>" + stringDocument("x"), q("x")},
 
         // Names the fifth edition refuses, and names that must still match.
@@ -397,6 +405,16 @@ TEST(XmlReaderStrict, WhatIsNotWellFormedIsRefusedAndEncodingsAreHonoured)
         {"the same attribute twice, with colons", stringDocument("<b a:b=\"1\" a:b=\"2\"/>"),
          kRefused},
         {"< in an attribute value", stringDocument("<b a:b=\"<\"/>"), kRefused},
+        {"an element declaration named with U+00BF",
+         "<!DOCTYPE xmldict [<!ELEMENT \xc2\xbf ANY>]>" + stringDocument("x"), kRefused},
+        {"an attribute list declaration with U+3000 in a name",
+         "<!DOCTYPE xmldict [<!ATTLIST xmldict a\xe3\x80\x80"
+         "b CDATA #IMPLIED>]>" +
+             stringDocument("x"),
+         kRefused},
+        {"< in a default value after an attribute named SYSTEM",
+         "<!DOCTYPE xmldict [<!ATTLIST xmldict SYSTEM CDATA \"a<b\">]>" + stringDocument("x"),
+         kRefused},
         {"< in a public identifier",
          "<!DOCTYPE xmldict PUBLIC \"a<b\" \"c\">" + stringDocument("x"), kRefused},
         {"an entity declared beside a system literal holding <",
