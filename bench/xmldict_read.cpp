@@ -1,10 +1,12 @@
 // Reads one XML dictionary document from a file, as the preferences service reads
-// settings.xml, and says how many top-level entries it holds. xmldict_memory.sh runs it under
-// GNU time for the peak memory of a read.
+// settings.xml, and says how many top-level entries it holds; given OUT as well, writes the
+// values back into OUT as the service does (SaveXML, xmldict). xmldict_memory.sh runs it under
+// GNU time for the peak memory of a read, and of a read and a write.
 //
-//   build/bin/xmldict_read FILE
+//   build/bin/xmldict_read FILE [OUT]
 //
-// Exit status 0 when the document was read, 1 when it was refused.
+// Exit status 0 when the document was read (and written), 1 when it was refused (or could not
+// be written), 2 on bad usage.
 
 #include "prefs/xml_dictionary.h"
 
@@ -12,8 +14,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: xmldict_read FILE\n", stderr);
+    if (argc != 2 && argc != 3) {
+        std::fputs("usage: xmldict_read FILE [OUT]\n", stderr);
         return 2;
     }
     auto dictionary = std::make_shared<Dictionary>();
@@ -22,5 +24,9 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%d entries\n", dictionary->Count());
+    if (argc == 3 && !XMLDictionary::SaveXML(dictionary, FolderItem(argv[2]), false)) {
+        std::fprintf(stderr, "xmldict_read: %s was not written\n", argv[2]);
+        return 1;
+    }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/command_line.h"
 
+#include "platform/standard_streams.h"
+
 #include <QCoreApplication>
 
 namespace CommandLine {
@@ -42,7 +44,7 @@ std::optional<int> answerStandardOptions(const QCommandLineParser& parser, const
         std::printf("%s %s\n", program, version);
     else
         return std::nullopt;
-    return 0;
+    return standardOutputWritten(program) ? 0 : 1;
 }
 
 void complain(const char* program, const QString& problem)

@@ -24,7 +24,8 @@ void print(std::FILE* stream, const QString& text);
 // Adds -h/--help and --version, which every tool takes.
 void addStandardOptions(QCommandLineParser& parser);
 // After a successful parse: for --help prints usage, for --version "<program> <version>", on
-// standard output, and answers 0, the exit code; nullopt when neither was given.
+// standard output, and answers the exit code: 0, or 1 when standard output could not take it
+// (told on standard error); nullopt when neither was given.
 std::optional<int> answerStandardOptions(const QCommandLineParser& parser, const char* program,
                                          const char* version, const QString& usage);
 

@@ -67,40 +67,55 @@ Variant Dictionary::Key(int index) const
 
 bool Dictionary::HasKey(const Variant& key) const
 {
-    return m_index.contains(lookupKey(key));
+    return find(key.type(), lookupText(key)) < m_entries.size();
 }
 
 Variant Dictionary::Value(const Variant& key) const
 {
-    const auto found = m_index.constFind(lookupKey(key));
-    return found == m_index.constEnd() ? Variant() : m_entries[found.value()].second;
+    const size_t found = find(key.type(), lookupText(key));
+    return found < m_entries.size() ? m_entries[found].second : Variant();
 }
 
 void Dictionary::SetValue(const Variant& key, const Variant& value)
 {
-    const QString lookup = lookupKey(key);
-    const auto found = m_index.constFind(lookup);
-    if (found != m_index.constEnd()) {
-        m_entries[found.value()].second = value;
+    const QString text = lookupText(key);
+    const size_t found = find(key.type(), text);
+    if (found < m_entries.size()) {
+        m_entries[found].second = value;
         return;
     }
-    m_index.insert(lookup, m_entries.size());
     m_entries.emplace_back(key, value);
+    m_lookup.push_back(text);
+    if (m_entries.size() == kIndexFrom) {
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            m_index.insert({int(m_entries[i].first.type()), m_lookup[i]}, i);
+    } else if (m_entries.size() > kIndexFrom) {
+        m_index.insert({int(key.type()), text}, m_entries.size() - 1);
+    }
 }
 
-QString Dictionary::lookupKey(const Variant& key)
+size_t Dictionary::find(int kind, const QString& text) const
 {
-    // The kind's code keeps keys of different kinds apart.
-    const QString kind = QString::number(key.type()) + QLatin1Char(':');
+    if (m_entries.size() >= kIndexFrom)
+        return m_index.value({kind, text}, m_entries.size());
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (int(m_entries[i].first.type()) == kind && m_lookup[i] == text)
+            return i;
+    }
+    return m_entries.size();
+}
+
+QString Dictionary::lookupText(const Variant& key)
+{
     switch (key.type()) {
     case Variant::TypeString:
-        return kind + key.toString().toCaseFolded();
+        return key.toString().toCaseFolded();
     case Variant::TypeObject:
-        return kind + QString::number(quintptr(key.toObject().get()));
+        return QString::number(quintptr(key.toObject().get()));
     case Variant::TypeDouble:
-        return kind + QString::number(key.toDouble(), 'g', 17);
+        return QString::number(key.toDouble(), 'g', 17);
     default:
-        return kind + key.toString();
+        return key.toString();
     }
 }
 

@@ -30,10 +30,17 @@ public:
 
 private:
     friend struct NestedRelease;
-    static QString lookupKey(const Variant& key);
+    // Keys are compared by kind and by this text: case folded for Strings.
+    static QString lookupText(const Variant& key);
+    // The index of key's entry, or m_entries.size() when there is none.
+    size_t find(int kind, const QString& text) const;
 
     std::vector<std::pair<Variant, Variant>> m_entries;
-    QHash<QString, size_t> m_index;
+    std::vector<QString> m_lookup; // lookupText of each entry's key
+    // Built only once a dictionary has kIndexFrom entries: a small one is searched in order,
+    // and saves the hash table's memory (more than a kilobyte even for one entry).
+    static constexpr size_t kIndexFrom = 8;
+    QHash<std::pair<int, QString>, size_t> m_index;
 };
 
 // Values in order, counted from 1.

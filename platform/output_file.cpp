@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -53,40 +54,73 @@ std::string OutputFile::unsuitable() const
     return kindProblem(info.st_mode);
 }
 
-bool OutputFile::open(std::string& reason)
+OutputFile::Opening OutputFile::open(std::string& reason)
 {
-    struct stat before;
-    const bool existed = stat(m_path.c_str(), &before) == 0;
-    if (existed && !S_ISREG(before.st_mode)) {
-        reason = kindProblem(before.st_mode);
-        return false;
-    }
+    if (m_open)
+        return Opening::Opened;
     // O_NONBLOCK: should a named pipe take the file's place meanwhile, opening it never waits.
-    const int fd = ::open(m_path.c_str(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        reason = std::strerror(errno);
-        return false;
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    for (;;) {
+        if (m_fd < 0) {
+            // Made here only when it did not exist: another job may make it at the same moment.
+            int fd = ::open(m_path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+            bool created = fd >= 0;
+            if (fd < 0 && errno == EEXIST) {
+                struct stat before;
+                if (stat(m_path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+                    reason = kindProblem(before.st_mode);
+                    return Opening::Failed;
+                }
+                fd = ::open(m_path.c_str(), kFlags);
+                if (fd < 0 && errno == ENOENT) {
+                    struct stat link;
+                    if (lstat(m_path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+                        continue; // gone since: make it after all
+                    // A link to a file that does not exist yet: ">>" makes that file.
+                    fd = ::open(m_path.c_str(), kFlags | O_CREAT, 0666);
+                    created = fd >= 0;
+                }
+            }
+            if (fd < 0) {
+                reason = std::strerror(errno);
+                return Opening::Failed;
+            }
+            struct stat opened;
+            const std::string problem =
+                fstat(fd, &opened) != 0 ? std::strerror(errno) : kindProblem(opened.st_mode);
+            if (!problem.empty()) {
+                reason = problem;
+                close(fd);
+                return Opening::Failed;
+            }
+            m_fd = fd;
+            m_createdHere = created;
+        }
+        // A file system that cannot lock (ENOLCK, EOPNOTSUPP) still gets the job, unlocked.
+        if (flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            return Opening::Busy;
+        // The job that held the lock may have removed or replaced the file meanwhile: the lock
+        // counts only on the file the path leads to now.
+        struct stat opened, now;
+        if (fstat(m_fd, &opened) != 0 || stat(m_path.c_str(), &now) != 0 ||
+            now.st_dev != opened.st_dev || now.st_ino != opened.st_ino) {
+            close(m_fd);
+            m_fd = -1;
+            continue;
+        }
+        m_open = true;
+        m_device = opened.st_dev;
+        m_inode = opened.st_ino;
+        m_oldLength = m_lastLength = opened.st_size;
+        // Made here, and nobody has written to it: removing it puts things back as they were.
+        m_created = m_createdHere && opened.st_size == 0;
+        return Opening::Opened;
     }
-    struct stat opened;
-    const std::string problem =
-        fstat(fd, &opened) != 0 ? std::strerror(errno) : kindProblem(opened.st_mode);
-    if (!problem.empty()) {
-        reason = problem;
-        close(fd);
-        return false;
-    }
-    m_fd = fd;
-    m_created = !existed;
-    m_oldLength = existed ? opened.st_size : 0;
-    m_device = opened.st_dev;
-    m_inode = opened.st_ino;
-    return true;
 }
 
 std::string OutputFile::writeProblem(bool commandFailed) const
 {
-    if (m_fd < 0)
+    if (!m_open)
         return {};
     struct stat now;
     if (stat(m_path.c_str(), &now) != 0)
@@ -109,13 +143,37 @@ std::string OutputFile::writeProblem(bool commandFailed) const
     return {};
 }
 
-void OutputFile::restore()
+off_t OutputFile::length() const
 {
-    if (m_fd < 0)
+    struct stat info;
+    return fstat(m_fd, &info) == 0 ? info.st_size : m_lastLength;
+}
+
+void OutputFile::commandStarting()
+{
+    if (m_open && length() != m_lastLength)
+        m_othersWrote = true;
+}
+
+void OutputFile::commandEnded(std::optional<off_t> expectedGrowth)
+{
+    if (!m_open)
         return;
+    const off_t now = length();
+    if (expectedGrowth && now != m_lastLength + *expectedGrowth)
+        m_othersWrote = true;
+    m_lastLength = now;
+}
+
+OutputFile::Restored OutputFile::restore()
+{
+    if (!m_open)
+        return Restored::AsItWas;
+    if (m_othersWrote || length() != m_lastLength)
+        return Restored::KeptChanged;
     if (!m_created) {
-        cutTo(m_fd, m_oldLength);
-        return;
+        cutTo(m_fd, m_oldLength); // wherever the file is now: these bytes are the job's
+        return Restored::AsItWas;
     }
     // Remove what this job created: the path itself, or the file a link there leads to.
     std::string target = m_path.string();
@@ -129,8 +187,9 @@ void OutputFile::restore()
             found = lstat(target.c_str(), &info) == 0;
         }
     }
-    if (found && info.st_dev == m_device && info.st_ino == m_inode)
-        unlink(target.c_str());
-    else
-        cutTo(m_fd, 0); // moved away or replaced: empty it wherever it is now
+    if (found && info.st_dev == m_device && info.st_ino == m_inode && unlink(target.c_str()) == 0)
+        return Restored::AsItWas;
+    // Moved away, or its folder no longer lets it go: empty, wherever it is, is the nearest.
+    cutTo(m_fd, 0);
+    return Restored::LeftEmpty;
 }

@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <optional>
 #include <poll.h>
 #include <string_view>
 #include <sys/socket.h>
@@ -22,6 +24,9 @@
 extern char** environ;
 
 namespace {
+
+// The search path when the program has none, or only empty entries.
+constexpr std::string_view kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
 
 // Commands that may run in the long-lived shell itself: external tools only, never a builtin,
 // so running them cannot change the shell's state.
@@ -34,14 +39,17 @@ bool isPlainWordChar(char c)
            std::string_view("_./+,:%@-").find(c) != std::string_view::npos;
 }
 
-// True when command is a pipeline of simple commands, each starting with one of
+// The commands of command, when it is a pipeline of simple commands, each starting with one of
 // kInPlaceTools, whose words are made only of plain characters, single-quoted text and \',
-// joined by "|" and carrying only <, > and >> redirections to such words. Such a line has no
-// expansion, assignment, builtin or control operator, so it can run in the shared shell.
-bool runsInPlace(std::string_view command)
+// joined by "|" and carrying only <, > and >> redirections to such words; nullopt for any other
+// line. Such a line has no expansion, assignment, builtin or control operator, so it can run in
+// the shared shell.
+std::optional<std::vector<std::string_view>> inPlaceCommands(std::string_view command)
 {
     enum class Expect { CommandName, Anything, RedirectTarget };
     Expect expect = Expect::CommandName;
+    std::vector<std::string_view> commands;
+    size_t commandStart = 0;
     size_t i = 0;
     while (i < command.size()) {
         const char c = command[i];
@@ -51,10 +59,11 @@ bool runsInPlace(std::string_view command)
         }
         if (c == '|' || c == '<' || c == '>') {
             if (expect != Expect::Anything)
-                return false;
+                return std::nullopt;
             if (c == '|') {
+                commands.push_back(command.substr(commandStart, i - commandStart));
                 expect = Expect::CommandName;
-                ++i;
+                commandStart = ++i;
             } else {
                 expect = Expect::RedirectTarget;
                 i += (c == '>' && i + 1 < command.size() && command[i + 1] == '>') ? 2 : 1;
@@ -71,7 +80,7 @@ bool runsInPlace(std::string_view command)
             } else if (w == '\'') {
                 const size_t close = command.find('\'', i + 1);
                 if (close == std::string_view::npos)
-                    return false;
+                    return std::nullopt;
                 quoted = true;
                 i = close + 1;
             } else if (w == '\\' && i + 1 < command.size() && command[i + 1] == '\'') {
@@ -80,18 +89,82 @@ bool runsInPlace(std::string_view command)
             } else if (w == ' ' || w == '\t' || w == '|' || w == '<' || w == '>') {
                 break;
             } else {
-                return false;
+                return std::nullopt;
             }
         }
         if (expect == Expect::CommandName) {
             const std::string_view name = command.substr(start, i - start);
             if (quoted ||
                 std::find(kInPlaceTools.begin(), kInPlaceTools.end(), name) == kInPlaceTools.end())
-                return false;
+                return std::nullopt;
         }
         expect = Expect::Anything;
     }
-    return expect == Expect::Anything;
+    if (expect != Expect::Anything)
+        return std::nullopt;
+    commands.push_back(command.substr(commandStart));
+    return commands;
+}
+
+// The script that runs command in the shell and then reports on the status pipe, on one line,
+// how it ended: the exit status of each command but the last of a pipeline run in place, as
+// "<index>=<status>" in any order, and last that of the whole line. Every word of the script is the
+// runner's own: the command line only ever reaches the shell quoted, through eval, and the reports
+// use the builtin printf through "command", so that nothing the line defines can silence them.
+struct Script
+{
+    std::string text;
+    size_t pipelineCommands = 0; // of a pipeline run in place, whose commands report too
+};
+
+Script scriptFor(std::string_view command)
+{
+    const auto quoted = [](std::string_view text) { return "'" + shellQuoteBody(text) + "'"; };
+    const std::string report = "command printf '%d\\n' \"$?\"\n";
+    const std::optional<std::vector<std::string_view>> commands = inPlaceCommands(command);
+    if (!commands)
+        return {"( eval " + quoted(command) + " ) </dev/null >/dev/null; " + report};
+    if (commands->size() == 1)
+        return {"eval " + quoted(command) + " </dev/null >/dev/null; " + report};
+    // A pipeline: each of its commands but the last, whose status is the line's, reports its
+    // own on descriptor 8, which its tool does not get, so that the failure of any of them is
+    // seen. (Each report costs a process: the command's shell waits for its tool.)
+    std::string pipeline;
+    for (size_t index = 0; index + 1 < commands->size(); ++index) {
+        pipeline += "{ eval " + quoted((*commands)[index]) + " 8>&-; command printf '" +
+                    std::to_string(index) + "=%d ' \"$?\" >&8; } | ";
+    }
+    pipeline += "eval " + quoted(commands->back()) + " 8>&-";
+    return {"{ " + pipeline + "; } 8>&1 </dev/null >/dev/null; " + report, commands->size()};
+}
+
+// The exit status that a report of scriptFor tells: the last failing command's of a pipeline
+// of pipelineCommands (the last one's status is the line's; one of the others that could not
+// report counts as failing with status 1), otherwise the line's own.
+int statusFromReport(const std::string& report, size_t pipelineCommands)
+{
+    std::map<int, int> commandStatus;
+    int lineStatus = 0;
+    size_t i = 0;
+    while (i < report.size() && report[i] != '\n') {
+        const size_t end = report.find_first_of(" \n", i);
+        const std::string word = report.substr(i, end - i);
+        if (const size_t equals = word.find('='); equals != std::string::npos)
+            commandStatus[std::atoi(word.c_str())] = std::atoi(word.c_str() + equals + 1);
+        else
+            lineStatus = std::atoi(word.c_str());
+        i = report[end] == ' ' ? end + 1 : end;
+    }
+    if (lineStatus != 0)
+        return lineStatus;
+    for (int index = int(pipelineCommands) - 2; index >= 0; --index) {
+        const auto found = commandStatus.find(index);
+        if (found == commandStatus.end())
+            return 1;
+        if (found->second != 0)
+            return found->second;
+    }
+    return 0;
 }
 
 // Moves fd above the standard descriptors, close-on-exec.
@@ -106,19 +179,53 @@ int raised(int fd)
     return moved;
 }
 
+// Variables through which a shell's start-up or its reading of commands could be changed from
+// outside: files it would read first, options it would take, functions it would import, and
+// what changes how a line is split, a folder found or a trace written.
+constexpr std::array kShellSetup = {
+    std::string_view("ENV"),        std::string_view("BASH_ENV"), std::string_view("SHELLOPTS"),
+    std::string_view("BASHOPTS"),   std::string_view("PS4"),      std::string_view("CDPATH"),
+    std::string_view("GLOBIGNORE"), std::string_view("IFS"),
+};
+
+bool changesTheShell(std::string_view variable)
+{
+    const std::string_view name = variable.substr(0, variable.find('='));
+    return name.starts_with("BASH_FUNC_") ||
+           std::find(kShellSetup.begin(), kShellSetup.end(), name) != kShellSetup.end();
+}
+
+// The folders of path without empty entries (each of which would mean the working folder);
+// the system's usual folders when none is left.
+std::string searchPath(std::string_view path)
+{
+    std::string kept;
+    while (!path.empty()) {
+        const size_t colon = path.find(':');
+        const std::string_view folder = path.substr(0, colon);
+        if (!folder.empty())
+            kept += (kept.empty() ? "" : ":") + std::string(folder);
+        path = colon == std::string_view::npos ? std::string_view() : path.substr(colon + 1);
+    }
+    return kept.empty() ? std::string(kDefaultPath) : kept;
+}
+
+// The program's environment without what could change the shell, and with our helper tools'
+// folder first on PATH.
 std::vector<std::string> shellEnvironment()
 {
     const std::string tools = helperToolsDirectory().string();
     std::vector<std::string> environment;
-    std::string path = "/usr/local/bin:/usr/bin:/bin";
+    std::string_view path;
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         const std::string_view variable = *entry;
         if (variable.starts_with("PATH="))
             path = variable.substr(5);
-        else
+        else if (!changesTheShell(variable))
             environment.emplace_back(variable);
     }
-    environment.push_back("PATH=" + (tools.empty() ? path : tools + ":" + path));
+    const std::string folders = searchPath(path);
+    environment.push_back("PATH=" + (tools.empty() ? folders : tools + ":" + folders));
     return environment;
 }
 
@@ -214,12 +321,11 @@ bool Shell::send(const std::string& script)
     return true;
 }
 
-bool Shell::waitForStatus(int& status)
+bool Shell::waitForReport(std::string& report)
 {
     constexpr int kWaitSliceMs = 50;
-    std::string line;
-    char buffer[32];
-    while (line.find('\n') == std::string::npos) {
+    char buffer[64];
+    while (report.find('\n') == std::string::npos) {
         pollfd ready = {m_statusFd, POLLIN, 0};
         const int events = systemCalls().poll(&ready, 1, kWaitSliceMs);
         if (events < 0 && errno != EINTR)
@@ -234,40 +340,42 @@ bool Shell::waitForStatus(int& status)
             continue;
         if (n <= 0)
             return false;
-        line.append(buffer, size_t(n));
+        report.append(buffer, size_t(n));
     }
-    status = std::atoi(line.c_str());
     return true;
 }
 
 void Shell::Execute(const std::string& command)
 {
-    const std::string_view text(command.c_str()); // up to the first NUL, as sh -c sees it
-    const std::string body = "'" + shellQuoteBody(text) + "'";
-    const std::string script = runsInPlace(text)
-                                   ? "eval " + body + " </dev/null >/dev/null; echo $?\n"
-                                   : "( eval " + body + " ) </dev/null >/dev/null; echo $?\n";
+    const Script script = scriptFor(command.c_str()); // up to the first NUL, as sh -c sees it
 
     m_interrupted = false;
     if (m_pid < 0)
         start();
-    if (!send(script)) {
+    if (!send(script.text)) {
         // The shell went away since the last command: replace it and try once more.
         stop();
         start();
-        if (!send(script)) {
+        if (!send(script.text)) {
             m_errorCode = 127;
             stop();
             return;
         }
     }
-    int status = 0;
-    if (waitForStatus(status)) {
-        m_errorCode = status;
+    std::string report;
+    if (waitForReport(report)) {
+        m_errorCode = statusFromReport(report, script.pipelineCommands);
         return;
     }
     // The shell died under the command, or the caller stopped it: end the group before
     // anything else runs, and report how the shell ended. A new one serves the next command.
     m_interrupted = true;
     m_errorCode = stop();
+}
+
+bool Shell::Finds(const std::string& tool)
+{
+    // Looked up afresh: the shell's memory of where a tool was outlives the tool.
+    Execute("hash -r; command -v " + shellQuote(tool) + " >/dev/null");
+    return m_errorCode == 0 && !m_interrupted;
 }

@@ -10,7 +10,14 @@
 // its standard output is discarded, its standard error is the program's, and nothing it does
 // (a syntax error, "exit", "cd", variables, functions, traps, killing its shell) reaches the
 // next command. ErrorCode is that command's own exit status (128 + n when its shell died of
-// signal n). The folder of our helper tools comes first on the command's PATH.
+// signal n); for a pipeline of the tools cat, tail and lam (the lines a combine job runs) it is
+// that of the last of them that failed, so that no tool's failure goes unseen.
+//
+// The shell gets the program's environment cleaned of what could change what a command does:
+// PATH without empty entries (each would mean the working folder; none left gives
+// /usr/local/bin:/usr/bin:/bin), with the folder of our helper tools first, and none of the
+// variables that feed a shell start-up files, options, imported functions or traces (ENV,
+// BASH_ENV, BASH_FUNC_*, SHELLOPTS, BASHOPTS, PS4, CDPATH, GLOBIGNORE, IFS).
 //
 // To spare a shell start per command, one shell lives as long as the runner and is fed the
 // commands in turn: a plain pipeline of the external tools cat, tail and lam with quoted words
@@ -36,6 +43,10 @@ public:
     // sh -c would never see it. Throws IOException only when no shell can be started.
     void Execute(const std::string& command);
 
+    // Whether tool is found on the commands' PATH now. Runs a command itself: ErrorCode and
+    // Interrupted are then this check's.
+    bool Finds(const std::string& tool);
+
     // The exit status of the last command run; 0 before any.
     int ErrorCode() const { return m_errorCode; }
 
@@ -52,7 +63,7 @@ private:
     void start();
     int stop();
     bool send(const std::string& script);
-    bool waitForStatus(int& status);
+    bool waitForReport(std::string& report);
 
     pid_t m_pid = -1;
     int m_commandFd = -1; // our end of the socket the shell reads its commands from

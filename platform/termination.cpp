@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <initializer_list>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -60,6 +61,12 @@ void drainTerminationNotifier()
     char buffer[64];
     while (g_pipe[0] >= 0 && read(g_pipe[0], buffer, sizeof buffer) > 0) {
     }
+}
+
+void waitUnlessTerminated(int milliseconds)
+{
+    pollfd notifier = {g_pipe[0], POLLIN, 0}; // a descriptor of -1 is passed over: a plain wait
+    poll(&notifier, 1, milliseconds);
 }
 
 void forgetTerminationSignal()

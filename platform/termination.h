@@ -15,5 +15,9 @@ int terminationSignal();
 int terminationNotifier();
 void drainTerminationNotifier();
 
+// Waits up to milliseconds; returns early when one of those signals is caught (or has been and
+// is still unread on terminationNotifier).
+void waitUnlessTerminated(int milliseconds);
+
 // Forgets the caught signal (tests do, to run another case in the same process).
 void forgetTerminationSignal();

@@ -3,8 +3,10 @@
 #include "prefs/xml_dictionary.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <cstring>
 
 namespace XMLDocumentText {
 
@@ -162,16 +164,19 @@ bool isNameStartChar(char32_t c)
            (c >= 0x10000 && c <= 0xEFFFF);
 }
 
-// An XML 1.0 Name (fifth edition, as QXmlStreamReader reads names).
+bool isNameChar(char32_t c)
+{
+    return isNameStartChar(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// An XML 1.0 Name, by the fifth edition.
 bool isXmlName(QStringView name)
 {
     const QList<uint> characters = name.toUcs4();
     for (qsizetype i = 0; i < characters.size(); ++i) {
         const char32_t c = characters[i];
-        const bool nameChar = isNameStartChar(c) || c == '-' || c == '.' ||
-                              (c >= '0' && c <= '9') || c == 0xB7 || (c >= 0x300 && c <= 0x36F) ||
-                              (c >= 0x203F && c <= 0x2040);
-        if (i == 0 ? !isNameStartChar(c) : !nameChar)
+        if (i == 0 ? !isNameStartChar(c) : !isNameChar(c))
             return false;
     }
     return !characters.isEmpty();
@@ -185,7 +190,10 @@ bool isSpace(QChar c)
 struct Declaration
 {
     bool present = false;
-    QString encoding; // empty when the declaration names none
+    QString encoding;   // empty when the declaration names none
+    QString standalone; // empty when the declaration says nothing
+    QString version;
+    qsizetype end = 0; // where the text after the declaration starts
 };
 
 // The XML declaration at the very start of text, read as strictly as XML 1.0 writes it:
@@ -246,9 +254,9 @@ std::optional<Declaration> readDeclaration(QStringView text)
         return !name.isEmpty();
     };
 
-    Declaration declaration{true, {}};
-    QString version;
-    if (!spaces() || !pseudoAttribute(u"version", version) || !isVersion(version))
+    Declaration declaration{true, {}, {}, {}, 0};
+    if (!spaces() || !pseudoAttribute(u"version", declaration.version) ||
+        !isVersion(declaration.version))
         return std::nullopt;
     bool spaced = spaces();
     if (spaced && text.sliced(i).startsWith(u"encoding")) {
@@ -258,14 +266,14 @@ std::optional<Declaration> readDeclaration(QStringView text)
         spaced = spaces();
     }
     if (spaced && text.sliced(i).startsWith(u"standalone")) {
-        QString standalone;
-        if (!pseudoAttribute(u"standalone", standalone) ||
-            (standalone != u"yes" && standalone != u"no"))
+        if (!pseudoAttribute(u"standalone", declaration.standalone) ||
+            (declaration.standalone != u"yes" && declaration.standalone != u"no"))
             return std::nullopt;
         spaces();
     }
     if (!text.sliced(i).startsWith(u"?>"))
         return std::nullopt;
+    declaration.end = i + 2;
     return declaration;
 }
 
@@ -307,19 +315,9 @@ char32_t codeOf(char c)
     return uchar(c);
 }
 
-char32_t codeOf(QChar c)
-{
-    return c.unicode();
-}
-
 void put(char& c, char ascii)
 {
     c = ascii;
-}
-
-void put(QChar& c, char ascii)
-{
-    c = QLatin1Char(ascii);
 }
 
 // Finds the next character reference to a restricted control character ("&#1;", "&#x1F;")
@@ -377,20 +375,35 @@ template <class Text> void neutraliseControlReferences(Text& text)
     } while (nextControlReference(chars, text.size(), semicolon, digits, semicolon));
 }
 
+bool isContainerName(QStringView name)
+{
+    return name.compare(u"dict", Qt::CaseInsensitive) == 0 ||
+           name.compare(u"array", Qt::CaseInsensitive) == 0;
+}
+
 // Reads the whole document and answers whether it is well-formed, with what QXmlStreamReader
-// lets pass refused as well.
-bool isWellFormed(QXmlStreamReader& reader)
+// lets pass refused as well, and within the reader's budget.
+bool isWellFormed(QXmlStreamReader& reader, qint64 bytes)
 {
     // Names are XML 1.0 names; a prefix needs no declaration.
     reader.setNamespaceProcessing(false);
     int depth = 0;
+    qint64 elements = 0;
+    qint64 nesting = 0;
+    qint64 containers = 0;
+    const qint64 maxContainers = XMLDictionary::maxContainers(bytes);
     bool rootSeen = false;
     bool doctypeSeen = false;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
             rootSeen = true;
-            if (++depth > XMLDictionary::kMaxDepth + 1)
+            ++depth;
+            nesting += depth;
+            if (depth > XMLDictionary::kMaxDepth + 1 || ++elements > XMLDictionary::kMaxElements ||
+                nesting > XMLDictionary::kMaxNesting)
+                return false;
+            if (isContainerName(reader.name()) && ++containers > maxContainers)
                 return false;
             break;
         case QXmlStreamReader::EndElement:
@@ -412,37 +425,303 @@ bool isWellFormed(QXmlStreamReader& reader)
     return !reader.hasError();
 }
 
-// The well-formedness check of UTF-8 bytes, as the declaration (if any) says they are.
-bool isWellFormedUtf8(const QByteArray& bytes)
+// Builds, from a document's UTF-8, the text that QXmlStreamReader checks in its place. That
+// reader keeps the XML 1.0 fourth edition's name characters, takes no name with more than one
+// colon or with a colon first, only version 1.0, and no "<" or "&" in a system literal; the
+// fifth edition allows all of these. And of an attribute name it checks the first character
+// only. So every name (element names in start and end tags, attribute names, processing
+// instruction targets, the document type's name) is checked here as a fifth-edition name, and
+// one that holds a colon or a character beyond ASCII is handed on as a generated name that
+// reader takes: "é" and a number, the same for the same name, which no name left as it is can
+// equal (those are plain ASCII). The declaration is handed on as version 1.0 in UTF-8 (it was
+// read already), and "<" and "&" in the document type's system literal as "_". The structure
+// is followed only as far as the text is well-formed; where it is not, the rest goes on as it
+// is, for QXmlStreamReader to refuse. nullopt when a name is no fifth-edition name.
+class StreamReaderText
 {
-    QByteArray checked = bytes; // shared unless a reference must be rewritten
-    neutraliseControlReferences(checked);
+public:
+    StreamReaderText(const QByteArray& utf8, const Declaration& declaration)
+        : m_in(utf8), m_n(utf8.size())
+    {
+        if (declaration.present &&
+            (declaration.version != u"1.0" || !declaration.encoding.isEmpty())) {
+            QByteArray canonical = "<?xml version=\"1.0\"";
+            if (!declaration.standalone.isEmpty())
+                canonical += " standalone=\"" + declaration.standalone.toLatin1() + '"';
+            replace(0, declaration.end, canonical + "?>");
+        }
+        m_i = declaration.present ? declaration.end : 0;
+    }
+
+    std::optional<QByteArray> text()
+    {
+        if (!scan())
+            return std::nullopt;
+        if (!m_changed)
+            return m_in;
+        m_out.append(m_in.constData() + m_copied, m_n - m_copied);
+        return std::move(m_out);
+    }
+
+private:
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+    bool at(qsizetype i, const char* literal) const
+    {
+        return QByteArrayView(m_in).sliced(i).startsWith(literal);
+    }
+
+    void skipSpaces()
+    {
+        while (m_i < m_n && isSpace(m_in[m_i]))
+            ++m_i;
+    }
+
+    void replace(qsizetype from, qsizetype to, QByteArrayView with)
+    {
+        m_out.append(m_in.constData() + m_copied, from - m_copied);
+        m_out.append(with);
+        m_copied = to;
+        m_changed = true;
+    }
+
+    // The name that starts at m_i and runs up to a space or one of stops; false when it needs
+    // a generated name and is no XML name.
+    bool name(const char* stops)
+    {
+        const qsizetype start = m_i;
+        bool plain = true;
+        while (m_i < m_n && !isSpace(m_in[m_i]) && std::strchr(stops, m_in[m_i]) == nullptr) {
+            plain = plain && uchar(m_in[m_i]) < 0x80 && m_in[m_i] != ':';
+            ++m_i;
+        }
+        const QByteArray original = m_in.sliced(start, m_i - start);
+        if (plain) // QXmlStreamReader checks an attribute name's first character only
+            return isXmlName(QString::fromLatin1(original));
+        auto generated = m_generated.constFind(original);
+        if (generated == m_generated.constEnd()) {
+            if (!isXmlName(QString::fromUtf8(original)))
+                return false;
+            generated =
+                m_generated.insert(original, "\xc3\xa9" + QByteArray::number(m_generated.size()));
+        }
+        replace(start, m_i, *generated);
+        return true;
+    }
+
+    // Moves past the next end, answering false when there is none.
+    bool skipPast(const char* end)
+    {
+        const qsizetype found = m_in.indexOf(end, m_i);
+        if (found < 0)
+            return false;
+        m_i = found + qsizetype(std::strlen(end));
+        return true;
+    }
+
+    // A quoted literal at m_i; as a system literal, "<" and "&" in it are handed on as "_".
+    bool literal(bool system)
+    {
+        if (m_i >= m_n || (m_in[m_i] != '"' && m_in[m_i] != '\''))
+            return false;
+        const qsizetype end = m_in.indexOf(m_in[m_i], m_i + 1);
+        if (end < 0)
+            return false;
+        for (qsizetype k = m_i + 1; system && k < end; ++k) {
+            if (m_in[k] == '<' || m_in[k] == '&')
+                replace(k, k + 1, "_");
+        }
+        m_i = end + 1;
+        return true;
+    }
+
+    // The document type declaration from its name on; false when the structure ends early.
+    bool doctype()
+    {
+        skipSpaces();
+        if (!name("[>"))
+            return false;
+        skipSpaces();
+        if (at(m_i, "SYSTEM") || at(m_i, "PUBLIC")) {
+            const bool isPublic = at(m_i, "PUBLIC");
+            m_i += 6;
+            skipSpaces();
+            if (!literal(!isPublic))
+                return true;
+            skipSpaces();
+            if (isPublic && !literal(true))
+                return true;
+            skipSpaces();
+        }
+        if (m_i >= m_n || m_in[m_i] != '[')
+            return true;
+        // The internal subset: declarations, comments, instructions, parameter references.
+        for (++m_i;;) {
+            skipSpaces();
+            if (m_i >= m_n)
+                return true;
+            if (m_in[m_i] == ']') {
+                ++m_i;
+                return true;
+            }
+            if (at(m_i, "<!--")) {
+                if (!skipPast("-->"))
+                    return true;
+            } else if (at(m_i, "<?")) {
+                if (!skipPast("?>"))
+                    return true;
+            } else if (at(m_i, "<!")) {
+                if (!markupDeclaration())
+                    return false;
+            } else if (m_in[m_i] == '%') {
+                if (!skipPast(";"))
+                    return true;
+            } else {
+                return true;
+            }
+        }
+    }
+
+    // A markup declaration of the internal subset, from "<!" past its ">". Outside its
+    // literals a character beyond ASCII can only stand in a name, which QXmlStreamReader does
+    // not check here: false when it is no name character. In a notation (or entity)
+    // declaration, a system literal (after SYSTEM, or the second after PUBLIC) is handed on
+    // without "<" and "&".
+    bool markupDeclaration()
+    {
+        const bool externalIds = at(m_i, "<!NOTATION") || at(m_i, "<!ENTITY");
+        bool afterSystem = false;
+        int literalsAfterPublic = -1;
+        while (m_i < m_n && m_in[m_i] != '>') {
+            const char c = m_in[m_i];
+            if (c == '"' || c == '\'') {
+                const bool system = externalIds && (afterSystem || literalsAfterPublic == 1);
+                if (literalsAfterPublic >= 0)
+                    ++literalsAfterPublic;
+                afterSystem = false;
+                if (!literal(system))
+                    return true;
+                continue;
+            }
+            if (at(m_i, "SYSTEM")) {
+                afterSystem = true;
+                m_i += 6;
+                continue;
+            }
+            if (at(m_i, "PUBLIC")) {
+                literalsAfterPublic = 0;
+                m_i += 6;
+                continue;
+            }
+            if (uchar(c) >= 0x80) {
+                // One UTF-8 sequence, valid: the bytes were checked.
+                const int length = uchar(c) >= 0xF0 ? 4 : uchar(c) >= 0xE0 ? 3 : 2;
+                const uint character =
+                    QString::fromUtf8(m_in.constData() + m_i, length).toUcs4().value(0);
+                if (!isNameChar(character))
+                    return false;
+                m_i += length;
+                continue;
+            }
+            ++m_i;
+        }
+        ++m_i;
+        return true;
+    }
+
+    // A start tag's attributes up to its end.
+    bool attributes()
+    {
+        for (;;) {
+            skipSpaces();
+            if (m_i >= m_n || m_in[m_i] == '>' || m_in[m_i] == '/' || m_in[m_i] == '<')
+                return true;
+            if (!name("=>/<"))
+                return false;
+            skipSpaces();
+            if (m_i >= m_n || m_in[m_i] != '=')
+                return true;
+            ++m_i;
+            skipSpaces();
+            if (!literal(false))
+                return true;
+        }
+    }
+
+    // False only when a name is no XML name.
+    bool scan()
+    {
+        while (true) {
+            const qsizetype open = m_in.indexOf('<', m_i);
+            if (open < 0)
+                return true;
+            m_i = open;
+            if (at(m_i, "<!--")) {
+                if (!skipPast("-->"))
+                    return true;
+            } else if (at(m_i, "<![CDATA[")) {
+                if (!skipPast("]]>"))
+                    return true;
+            } else if (at(m_i, "<!DOCTYPE")) {
+                m_i += 9;
+                if (!doctype())
+                    return false;
+            } else if (at(m_i, "<?")) {
+                m_i += 2;
+                if (!name("?"))
+                    return false;
+                if (!skipPast("?>"))
+                    return true;
+            } else if (at(m_i, "</")) {
+                m_i += 2;
+                if (!name(">"))
+                    return false;
+            } else if (at(m_i, "<!")) {
+                return true; // not well-formed here
+            } else {
+                ++m_i;
+                if (!name("/>") || !attributes())
+                    return false;
+            }
+        }
+    }
+
+    const QByteArray& m_in;
+    const qsizetype m_n;
+    qsizetype m_i = 0;
+    QByteArray m_out;
+    qsizetype m_copied = 0;
+    bool m_changed = false;
+    QHash<QByteArray, QByteArray> m_generated;
+};
+
+// The well-formedness check of a document's UTF-8 (without a byte order mark), whose
+// declaration, if any, has been read.
+bool isWellFormedUtf8(const QByteArray& utf8, const Declaration& declaration)
+{
+    std::optional<QByteArray> checked = StreamReaderText(utf8, declaration).text();
+    if (!checked)
+        return false;
+    neutraliseControlReferences(*checked); // shared with utf8 unless something was rewritten
     // Read through a device, the reader decodes a few kilobytes at a time; given the bytes
     // themselves, it would decode them all at once.
-    QBuffer device(&checked);
+    QBuffer device(&*checked);
     device.open(QIODevice::ReadOnly);
     QXmlStreamReader reader(&device);
-    return isWellFormed(reader);
+    return isWellFormed(reader, utf8.size());
 }
 
-// The checks and the UTF-8 for text that is already decoded. document is what the
-// well-formedness check reads (it may start with a byte order mark), chars the characters
-// that are handed on.
-std::optional<QByteArray> checkedText(const QString& document, QStringView chars)
+// The checks and the UTF-8 for text that is already decoded, without its byte order mark.
+std::optional<QByteArray> checkedText(QStringView chars)
 {
-    // QXmlStreamReader lets a declaration name its encoding twice: it is read here first.
+    // QXmlStreamReader lets a declaration name its encoding twice: it is read here first. A
+    // second byte order mark is a character before the root.
     const std::optional<Declaration> declaration = readDeclaration(chars);
-    if (!declaration || !isXmlText(chars))
+    if (!declaration || !isXmlText(chars) || chars.startsWith(QChar(0xFEFF)))
         return std::nullopt;
     QByteArray utf8 = chars.toUtf8();
-    // The UTF-8 is checked, the faster way, unless the declaration names another encoding,
-    // which QXmlStreamReader would then apply to it; given text, it applies none.
-    if (declaration->encoding.isEmpty() || canonicalEncoding(declaration->encoding) == "UTF-8")
-        return isWellFormedUtf8(utf8) ? std::optional<QByteArray>(std::move(utf8)) : std::nullopt;
-    QString checked = document;
-    neutraliseControlReferences(checked);
-    QXmlStreamReader reader(checked);
-    if (!isWellFormed(reader))
+    // Offsets in the declaration count UTF-16 units; it is ASCII, so they count bytes too.
+    if (!isWellFormedUtf8(utf8, *declaration))
         return std::nullopt;
     return utf8;
 }
@@ -465,7 +744,7 @@ std::optional<QByteArray> fromBytes(QByteArray bytes)
         if (!declaration || (!declaration->encoding.isEmpty() &&
                              !agreesWithWideLayout(declaration->encoding, detected.layout)))
             return std::nullopt;
-        return checkedText(*text, *text);
+        return checkedText(*text);
     }
 
     // The declaration stands in ASCII here; it must end within the first 4 KiB.
@@ -481,7 +760,8 @@ std::optional<QByteArray> fromBytes(QByteArray bytes)
             if (detected.layout == Layout::Utf8Bom || name.startsWith("UTF-16") ||
                 name.startsWith("UTF-32"))
                 return std::nullopt; // the declaration contradicts the bytes
-            QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
+            QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless |
+                                                         QStringDecoder::Flag::ConvertInitialBom);
             const QString text = decoder.decode(body);
             if (decoder.hasError())
                 return std::nullopt;
@@ -490,14 +770,17 @@ std::optional<QByteArray> fromBytes(QByteArray bytes)
             const std::optional<Declaration> decoded = readDeclaration(text);
             if (!decoded || decoded->encoding != declaration->encoding)
                 return std::nullopt;
-            return checkedText(text, text);
+            return checkedText(text);
         }
     }
 
-    // UTF-8: the bytes themselves go on, only without their byte order mark.
-    if (!isXmlUtf8(body) || !isWellFormedUtf8(bytes))
+    // UTF-8: the bytes themselves go on, only without their byte order mark. A second mark is
+    // a character before the root.
+    if (!isXmlUtf8(body) || body.startsWith("\xEF\xBB\xBF"))
         return std::nullopt;
     bytes.remove(0, detected.bomBytes);
+    if (!isWellFormedUtf8(bytes, *declaration))
+        return std::nullopt;
     return bytes;
 }
 
@@ -506,7 +789,7 @@ std::optional<QByteArray> fromText(const QString& text)
     QStringView chars = text;
     if (chars.startsWith(QChar(0xFEFF)))
         chars = chars.sliced(1);
-    return checkedText(text, chars);
+    return checkedText(chars);
 }
 
 } // namespace XMLDocumentText

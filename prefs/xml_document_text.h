@@ -16,13 +16,26 @@
 // references to those control characters (&#1; to &#31;) are accepted, as XML 1.1 does: the
 // writer keeps such characters in strings that way. &#0; is refused.
 //
-// Well-formedness is checked by QXmlStreamReader, plus what it lets pass: a document type
-// declaration after the root, twice, or with a name that is no XML name, and an undeclared
-// entity next to an external DTD.
+// Well-formedness is that of XML 1.0, fifth edition: names by its name characters (colons
+// anywhere in them, as in a document without namespaces), a version "1.x" read as 1.0, any
+// character but the quote in a system literal. It is checked by QXmlStreamReader, which keeps
+// the fourth edition's names, version 1.0 only and no "<" or "&" in system literals: the names
+// it would refuse are checked here and handed to it in a form it takes (see StreamReaderText in
+// the .cpp). What it lets pass is refused as well: an attribute name with a character that is
+// no name character, a document type declaration after the root, twice, or with a name that
+// is no XML name, and an undeclared entity next to an external DTD. Where the reader departs
+// from the fifth edition: references to C0 control characters read (above); any document type
+// declaration that declares an entity is refused (below); and inside the internal subset's
+// declarations, a character beyond ASCII outside a literal must be a name character, but the
+// first character of a name there is not held to the stricter rule for a name's start, and
+// ASCII there is left to QXmlStreamReader.
 // A document type declaration that declares entities is refused, so no entity is ever
 // expanded and nothing outside the document is ever fetched. Elements nested more than
 // XMLDictionary::kMaxDepth + 1 deep are refused here, before any document model is built.
 namespace XMLDocumentText {
+
+// A document whose characters begin with U+FEFF after its byte order mark (two marks) is
+// refused: the second is a character before the root.
 
 // The document's characters as UTF-8, without a byte order mark; nullopt when bytes are not a
 // well-formed document in an encoding they can be decoded by, or are longer than

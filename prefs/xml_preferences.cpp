@@ -1,14 +1,15 @@
 #include "prefs/xml_preferences.h"
 
+#include "platform/data_home.h"
 #include "platform/message_box.h"
+#include "platform/path_text.h"
 #include "prefs/xml_dictionary.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QStandardPaths>
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace XMLPreferences {
 
@@ -57,33 +58,45 @@ QString folderTypeMessage()
 // (0700, as the XDG base directory rules ask of folders made for data). Folders that exist
 // keep their mode. The outcome is not reported: a folder that could not be made shows up
 // later, as a settings file that cannot be read or written.
-void makePrivateFolders(const QString& path)
+void makePrivateFolders(const std::filesystem::path& path)
 {
-    const QFileInfo folder(path);
-    if (folder.exists())
+    struct stat status;
+    if (path.empty() || ::stat(path.c_str(), &status) == 0)
         return;
-    const QString parent = folder.absolutePath();
-    if (parent != folder.absoluteFilePath())
+    const std::filesystem::path parent = path.parent_path();
+    if (parent != path)
         makePrivateFolders(parent);
-    QDir().mkdir(folder.absoluteFilePath(),
-                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ::mkdir(path.c_str(), 0700);
 }
 
 // The user's application-data folder; nil when the host names none.
 FolderItem applicationData()
 {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (path.isEmpty())
+    const std::filesystem::path path = applicationDataDirectory();
+    if (path.empty())
         return {};
     // A new account may not have it yet; the settings folder is made inside it.
     makePrivateFolders(path);
-    return FolderItem(path.toStdString());
+    return FolderItem(path);
 }
 
-QString pathOf(const FolderItem& item)
+// The settings folder's handle, whether or not it exists; nil when there is no
+// application-data folder.
+FolderItem settingsFolder()
 {
-    const std::string path = item.path().string();
-    return QString::fromUtf8(path.data(), qsizetype(path.size()));
+    return applicationData().Child(textToPath(applicationName));
+}
+
+// True for the names SaveXML gives its temporary files: the file's name, "." and six letters
+// or digits.
+bool isTemporaryName(const std::string& name)
+{
+    static const std::string prefix = "settings.xml.";
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
 }
 
 // The stored value under key for a getter, or nothing when the getter must answer its default.
@@ -104,25 +117,29 @@ void set(const QString& key, const Variant& value)
 
 FolderItem PrefFolder()
 {
-    const FolderItem folder = applicationData().Child(applicationName.toStdString());
+    const FolderItem folder = settingsFolder();
     if (!folder.isNil() && !folder.Exists())
-        makePrivateFolders(pathOf(folder));
+        makePrivateFolders(folder.path());
     return folder;
 }
 
 void RemoveInterruptedSaves(const QDateTime& before)
 {
-    const FolderItem folder = applicationData().Child(applicationName.toStdString());
+    const FolderItem folder = settingsFolder();
     if (folder.isNil())
         return;
-    // SaveXML writes through QSaveFile, whose temporary file, where the file system cannot
-    // hold an unnamed one, is the file's name, "." and six letters or digits.
-    static const QRegularExpression temporary(QStringLiteral("^settings\\.xml\\.[A-Za-z0-9]{6}$"));
-    const QDir dir(pathOf(folder));
-    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!entry.isSymLink() && temporary.match(entry.fileName()).hasMatch() &&
-            entry.lastModified() < before)
-            QFile::remove(entry.absoluteFilePath());
+    const qint64 beforeMs = before.toMSecsSinceEpoch();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path(), error)) {
+        struct stat status;
+        // Symbolic links are left alone, whatever their names.
+        if (!isTemporaryName(entry.path().filename().string()) ||
+            ::lstat(entry.path().c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        const qint64 changedMs =
+            qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+        if (changedMs < beforeMs)
+            ::unlink(entry.path().c_str());
     }
 }
 

@@ -57,11 +57,14 @@ void SetPrefDate(const QString& key, const Date& value);
 void SetPrefFolderItem(const QString& key, const FolderItem& value);
 
 // The settings folder: the folder named after the application (applicationName) inside the
-// user's application-data folder, created with mode 0700 when missing (as is the
-// application-data folder itself); nil when the host names no application-data folder.
+// user's application-data folder (applicationDataDirectory: on XDG hosts an absolute
+// XDG_DATA_HOME, its bytes as they are, else ~/.local/share), created with mode 0700 when
+// missing (as is the application-data folder itself); nil when the host names no
+// application-data folder.
 FolderItem PrefFolder();
 // Removes what saves of "settings.xml" that a crash or a kill interrupted left in the settings
-// folder: their temporary files, when last changed before `before`. Only the one running copy
+// folder: their temporary files ("settings.xml." and six letters or digits, never a symbolic
+// link), when last changed before `before`. Only the one running copy
 // of the program may call it, knowing that no save of its own is under way.
 void RemoveInterruptedSaves(const QDateTime& before);
 

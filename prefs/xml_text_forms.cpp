@@ -1,6 +1,7 @@
 #include "prefs/xml_text_forms.h"
 
 #include <QLocale>
+#include <QStringDecoder>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -50,6 +51,13 @@ double beyondRange(std::string_view number)
 }
 
 } // namespace
+
+QString textFromUtf8(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
 
 QString formatReal(double value)
 {

@@ -10,6 +10,11 @@
 // The text forms of the values in an XML dictionary document.
 namespace XMLTextForms {
 
+// UTF-8 as the characters it holds, exactly: a U+FEFF at the start is a character like any
+// other (QString::fromUtf8 would drop it as a byte order mark). The document's own byte order
+// mark is gone before any of its text is read. Invalid sequences become U+FFFD.
+QString textFromUtf8(QByteArrayView utf8);
+
 // A real by the pattern "-#.0##############": a minus only for negative values, no digit
 // before the point when the magnitude is below 1, one to fifteen digits after it (rounded to
 // fifteen places, trailing zeros dropped), no grouping, no exponent: 0.1 -> ".1", 0 -> ".0",

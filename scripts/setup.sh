@@ -11,16 +11,18 @@ cd "$(dirname "$0")/.."
 # tools (lupdate, lrelease and their CMake package) and Qt's own translations, which the
 # program loads with its own. The fourth line is for the tests of the installation and the
 # Debian package: validators for the menu entry and the metainfo, man for the manual pages, and
-# what cpack and lintian need. The last two are for the tests on a virtual display: the window
-# titles, closing the program through a window manager, and what screen readers are told over
-# the accessibility bus.
+# what cpack and lintian need. The fifth and sixth are for the tests on a virtual display: the
+# window titles, closing the program through a window manager, and what screen readers are told
+# over the accessibility bus; the last one for the settings reader's comparisons with Python's
+# plistlib and libxml2's xmllint.
 bash scripts/install-packages.sh g++ cmake ninja-build qt6-base-dev qt6-base-private-dev \
     qt6-svg-dev libpugixml-dev \
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n \
     libgtest-dev libgmock-dev librsvg2-bin fonts-dejavu-core \
     desktop-file-utils appstream man-db dpkg-dev file lintian \
     xvfb xauth x11-utils xdotool openbox wmctrl \
-    dbus at-spi2-core python3-pyatspi
+    dbus at-spi2-core python3-pyatspi \
+    python3 libxml2-utils
 
 build=${MARROWIND_BUILD_DIR:-build}
 # shellcheck disable=SC2086 # the extra arguments are meant to be split

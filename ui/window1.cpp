@@ -177,6 +177,12 @@ public:
                               QLatin1Char('\n') + shown);
         m_dialog.setValue(number - 1);
     }
+    // Another job writes to the same output: this one waits (and can be cancelled meanwhile).
+    bool waitForOutput(const std::string&) override
+    {
+        m_dialog.setLabelText(Window1::tr("Waiting for another job on this file\u2026"));
+        return true;
+    }
     bool cancelRequested() override { return m_cancelRequested; }
     void jobEnding() override
     {

@@ -1,9 +1,12 @@
+#include "platform/output_file.h"
 #include "platform/text.h"
 #include "tests/support/test_support.h"
 
 #include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -50,8 +53,8 @@ TEST(CombineCommandLine, ExitCodesAndOutput)
         {{"-x", in, out}, 2, "", "unknown option -x"},
         {{in, out, "--name"}, 2, "", "--name needs a value"},
         {{"--skip-header=yes", in, out}, 2, "", "--skip-header"},
-        {{in, (dir / "missing").string()}, 1, "", "cannot be found"},
-        {{"--name", "a/b", in, out}, 1, "", "cannot be used as the name"},
+        {{in, (dir / "missing").string()}, 1, "", "cannot find the output folder"},
+        {{"--name", "a/b", in, out}, 1, "", "cannot be used as the output file's name"},
     };
     for (const Case& c : cases) {
         const ProgramResult result = runProgram(MARROWIND_COMBINE_PROGRAM, c.arguments);
@@ -141,7 +144,8 @@ TEST(CombineCommandLine, ListingFollowsTheUsersLocale)
     }
 }
 
-// A file that cannot be read does not stop the job, but a script must be able to tell.
+// A file that cannot be read does not stop the job, but a script must be able to tell, under
+// every combination of the options (the lines with a pipeline too).
 TEST(CombineCommandLine, UnreadableInputCombinesTheRestAndExitsOne)
 {
     TempDir dir;
@@ -150,10 +154,9 @@ TEST(CombineCommandLine, UnreadableInputCombinesTheRestAndExitsOne)
     writeFile(dir / "in" / "a.csv", "h\n1\n");
     writeFile(dir / "in" / "b.csv", "h\n2\n");
     writeFile(dir / "in" / "c.csv", "h\n3\n");
-    fs::permissions(dir / "in" / "b.csv", fs::perms::none);
 
     std::string program = MARROWIND_COMBINE_PROGRAM;
-    std::vector<std::string> arguments;
+    std::vector<std::string> runAs;
     if (geteuid() == 0) {
         // Permissions do not bind the superuser: run as nobody, from a copy of the program and
         // its lam that nobody may start wherever the build lies.
@@ -173,19 +176,328 @@ TEST(CombineCommandLine, UnreadableInputCombinesTheRestAndExitsOne)
         fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec,
                         fs::perm_options::add);
         fs::permissions(dir / "out", fs::perms::all, fs::perm_options::add);
-        fs::permissions(dir / "in" / "b.csv", fs::perms::none);
-        arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                     (bin / "marrowind-combine").string()};
+        runAs = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                 (bin / "marrowind-combine").string()};
         program = "/usr/bin/setpriv";
     }
-    arguments.insert(arguments.end(), {"--ext", ".csv", "--skip-header", (dir / "in").string(),
-                                       (dir / "out").string()});
-    const ProgramResult result = runProgram(program, arguments);
+    fs::permissions(dir / "in" / "b.csv", fs::perms::none);
+    struct Case
+    {
+        std::vector<std::string> options;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{}, "h\n1\nh\n3\n"},
+        {{"--skip-header"}, "h\n1\n3\n"},
+        {{"--add-filename"}, "a.csv,h\na.csv,1\nc.csv,h\nc.csv,3\n"},
+        {{"--skip-header", "--add-filename"}, "a.csv,h\na.csv,1\nc.csv,3\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir / "out" / "OutputFile.csv");
+        std::vector<std::string> arguments = runAs;
+        arguments.insert(arguments.end(), {"--ext", ".csv"});
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.insert(arguments.end(), {(dir / "in").string(), (dir / "out").string()});
+        const ProgramResult result = runProgram(program, arguments);
+        const std::string shown = ::testing::PrintToString(c.options);
+        EXPECT_EQ(result.exitCode, 1) << shown << result.err;
+        EXPECT_EQ(result.out, "3 files checked and combined.\n") << shown;
+        EXPECT_NE(result.err.find((dir / "in" / "b.csv").string()), std::string::npos)
+            << shown << result.err;
+        EXPECT_NE(result.err.find("marrowind-combine: 1 file could not be read\n"),
+                  std::string::npos)
+            << shown << result.err;
+        EXPECT_EQ(readFile(dir / "out" / "OutputFile.csv"), c.expected) << shown;
+    }
+}
+
+// Every problem is one line on standard error, in the usual form "program: what: why", naming
+// folders as they were given.
+TEST(CombineCommandLine, ProblemsAreOneLineEach)
+{
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    fs::create_directory(dir / "out");
+    writeFile(dir / "in" / "a.txt", "a\n");
+    writeFile(dir / "afile", "");
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"nowhere", "out"}, "cannot list 'nowhere': No such file or directory"},
+        {{"afile", "out"}, "cannot list 'afile': Not a directory"},
+        {{"-", "out"}, "cannot list '-': No such file or directory"},
+        {{"", "out"}, "cannot list '': No such file or directory"},
+        {{"in", "nowhere"}, "cannot find the output folder 'nowhere': No such file or directory"},
+        {{"in", "afile/sub"}, "cannot find the output folder 'afile/sub': Not a directory"},
+        {{"in", ""}, "cannot find the output folder '': No such file or directory"},
+        {{"in", "afile"}, "cannot use 'afile' as the output folder: Not a directory"},
+        {{"--name", "a/b", "in", "out"},
+         "'a/b.txt' cannot be used as the output file's name: it may not hold '/' or NUL"},
+        {{"in", "no\nwhere"},
+         "cannot find the output folder 'no?where': No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult result = runProgram(MARROWIND_COMBINE_PROGRAM, c.arguments, dir.path());
+        const std::string shown = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.exitCode, 1) << shown;
+        EXPECT_EQ(result.out, "") << shown;
+        EXPECT_EQ(result.err, "marrowind-combine: " + c.err + "\n") << shown;
+    }
+    EXPECT_FALSE(fs::exists(dir / "out" / "OutputFile.txt"));
+}
+
+// A tool that cannot be found is named once; the output is not touched, and the exit status
+// is 1. Our own lam is found wherever PATH leads.
+TEST(CombineCommandLine, MissingToolIsNamedOnce)
+{
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    fs::create_directory(dir / "out");
+    writeFile(dir / "in" / "a.csv", "h\n1\n");
+    writeFile(dir / "in" / "b.csv", "h\n2\n");
+    struct Case
+    {
+        std::vector<std::string> options;
+        std::string missing; // empty: the job runs
+    };
+    const Case cases[] = {
+        {{}, "cat"},
+        {{"--skip-header"}, "cat"},
+        {{"--add-filename"}, ""},
+        {{"--skip-header", "--add-filename"}, "tail"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir / "out" / "OutputFile.txt");
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {(dir / "in").string(), (dir / "out").string()});
+        const ProgramResult result = runProgram(MARROWIND_COMBINE_PROGRAM, arguments, {}, {}, {},
+                                                std::vector<std::string>{"PATH=/nonexistent"});
+        const std::string shown = ::testing::PrintToString(c.options);
+        if (c.missing.empty()) {
+            EXPECT_EQ(result.exitCode, 0) << shown << result.err;
+            EXPECT_EQ(readFile(dir / "out" / "OutputFile.txt"), "a.csv\th\na.csv\t1\nb.csv\th\n"
+                                                                "b.csv\t2\n");
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 1) << shown;
+        EXPECT_EQ(result.out, "") << shown;
+        EXPECT_EQ(result.err, "marrowind-combine: cannot find the command '" + c.missing +
+                                  "'; no files were combined\n")
+            << shown;
+        EXPECT_FALSE(fs::exists(dir / "out" / "OutputFile.txt")) << shown;
+    }
+}
+
+// Entries that vanish after the listing (the input folder renamed under the job) are not
+// combined: the count says so, a warning says why, and the exit status is 1.
+TEST(CombineCommandLine, InputFolderGoneMidJobIsNoSuccess)
+{
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        writeFile(dir / "in" / name, std::string(1, name[0]) + "\n");
+    const SlowTools slow("1");
+    const ProgramResult result = runProgram(
+        MARROWIND_COMBINE_PROGRAM, {(dir / "in").string(), dir.path().string()}, {}, {},
+        [&](pid_t pid) {
+            // The first file's cat has started and waits.
+            EXPECT_TRUE(waitUntil([&] { return toolRunsOn(pid, dir / "in" / "a.txt"); }, 10000));
+            fs::rename(dir / "in", dir / "renamed");
+        });
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_EQ(result.out, "3 files checked and combined.\n");
-    EXPECT_NE(result.err.find((dir / "in" / "b.csv").string()), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("1 file could not be read"), std::string::npos) << result.err;
-    EXPECT_EQ(readFile(dir / "out" / "OutputFile.csv"), "h\n1\n3\n");
+    EXPECT_EQ(result.out, "1 files checked and combined.\n");
+    EXPECT_NE(result.err.find("marrowind-combine: 1 file could not be read\n"), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("marrowind-combine: 2 files were gone from the input folder by "
+                              "their turn and were not combined\n"),
+              std::string::npos)
+        << result.err;
+}
+
+// Nothing in the environment changes what the job's commands do: not an empty PATH with tools
+// of the same names in the working folder, nor what bash (the /bin/sh of many systems) takes
+// from its environment: exported functions, SHELLOPTS with a PS4 that runs a command, BASH_ENV.
+// Run with dash, and with bash bound over /bin/sh in a mount namespace of its own.
+TEST(CombineCommandLine, HostileEnvironmentChangesNothing)
+{
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    fs::create_directory(dir / "work");
+    writeFile(dir / "in" / "a.csv", "h\n1\n");
+    writeFile(dir / "in" / "b.csv", "h\n2\n");
+    const std::string mark = "touch " + shellQuote((dir / "PWNED").string());
+    for (const char* tool : {"cat", "tail", "lam", "echo", "printf", "command"}) {
+        writeFile(dir / "work" / tool, "#!/bin/sh\n" + mark + "\n");
+        fs::permissions(dir / "work" / tool, fs::perms::owner_all);
+    }
+    writeFile(dir / "startup.sh", mark + "\n");
+    std::vector<std::string> hostile = {"PATH=",
+                                        "SHELLOPTS=xtrace",
+                                        "PS4=$(" + mark + ")",
+                                        "BASH_ENV=" + (dir / "startup.sh").string(),
+                                        "ENV=" + (dir / "startup.sh").string(),
+                                        "CDPATH=/",
+                                        "GLOBIGNORE=*",
+                                        "IFS=/"};
+    for (const char* function : {"cat", "tail", "lam", "echo", "printf", "command"})
+        hostile.push_back(std::string("BASH_FUNC_") + function + "%%=() { " + mark + "; }");
+
+    struct Case
+    {
+        const char* shell;
+        std::vector<std::string> start; // what runs the program with the hostile environment
+    };
+    const std::string bindBash =
+        "/bin/mount --bind /bin/bash /bin/sh && exec /usr/bin/env -i \"$@\"";
+    const Case cases[] = {
+        {"/bin/sh as installed", {"/usr/bin/env", "-i"}},
+        {"bash as /bin/sh", {"/usr/bin/unshare", "-m", "/bin/sh", "-c", bindBash, "sh"}},
+    };
+    for (const Case& c : cases) {
+        if (c.start.front() == "/usr/bin/unshare") {
+            std::vector<std::string> check = c.start;
+            check.insert(check.end(), {"/bin/sh", "-c", "test -n \"$BASH_VERSION\""});
+            if (runProgram(check.front(), {check.begin() + 1, check.end()}).exitCode != 0) {
+                std::cout << "skipped: " << c.shell << ": cannot bind bash over /bin/sh here\n";
+                continue;
+            }
+        }
+        for (const bool options : {false, true}) {
+            std::vector<std::string> arguments(c.start.begin() + 1, c.start.end());
+            arguments.insert(arguments.end(), hostile.begin(), hostile.end());
+            arguments.push_back(MARROWIND_COMBINE_PROGRAM);
+            if (options)
+                arguments.insert(arguments.end(), {"--skip-header", "--add-filename"});
+            arguments.insert(arguments.end(), {"--name", "out" + std::to_string(options), "--ext",
+                                               ".csv", (dir / "in").string(), dir.path().string()});
+            const ProgramResult result = runProgram(c.start.front(), arguments, dir / "work");
+            EXPECT_EQ(result.exitCode, 0) << c.shell << options << result.err;
+            EXPECT_EQ(result.out, "2 files checked and combined.\n") << c.shell << options;
+            EXPECT_EQ(readFile(dir / ("out" + std::to_string(options) + ".csv")),
+                      options ? "a.csv,h\na.csv,1\nb.csv,2\n" : "h\n1\nh\n2\n")
+                << c.shell << options;
+            EXPECT_FALSE(fs::exists(dir / "PWNED")) << c.shell << options;
+            fs::remove(dir / "PWNED");
+            fs::remove(dir / ("out" + std::to_string(options) + ".csv"));
+        }
+    }
+}
+
+// Whether process has file open.
+bool holdsOpen(pid_t process, const fs::path& file)
+{
+    std::error_code failed;
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", failed)) {
+        if (fs::read_symlink(entry.path(), failed) == file)
+            return true;
+    }
+    return false;
+}
+
+// One writer per output: a job on a file that another job is writing waits for it, saying so;
+// with --no-wait it ends at once. Started with its standard descriptors closed, what it says
+// never lands in the output (which would otherwise take descriptor 2).
+TEST(CombineCommandLine, SecondJobOnTheSameOutputWaitsOrRefuses)
+{
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    fs::create_directory(dir / "out");
+    writeFile(dir / "in" / "a.txt", "a\n");
+    const fs::path output = dir / "out" / "OutputFile.txt";
+    const std::string in = (dir / "in").string();
+    const std::string out = (dir / "out").string();
+    std::optional<OutputFile> otherJob(std::in_place, output);
+    std::string reason;
+    ASSERT_EQ(otherJob->open(reason), OutputFile::Opening::Opened);
+
+    const ProgramResult refused = runProgram(MARROWIND_COMBINE_PROGRAM, {"--no-wait", in, out});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "marrowind-combine: cannot write '" + output.string() +
+                               "': another job is writing to it\n");
+    EXPECT_EQ(readFile(output), "");
+
+    struct Case
+    {
+        const char* label;
+        std::string program;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string err;
+    };
+    const std::string program = MARROWIND_COMBINE_PROGRAM;
+    const Case cases[] = {
+        {"waits",
+         program,
+         {in, out},
+         0,
+         "marrowind-combine: waiting for another job on '" + output.string() + "'...\n"},
+        // Standard output closed too: the count cannot be written, which is an error.
+        {"descriptors closed",
+         "/bin/sh",
+         {"-c", "exec \"$0\" \"$@\" <&- >&- 2>&-", program, in, out},
+         1,
+         ""},
+    };
+    for (const Case& c : cases) {
+        writeFile(output, "");
+        if (!otherJob) {
+            otherJob.emplace(output);
+            ASSERT_EQ(otherJob->open(reason), OutputFile::Opening::Opened);
+        }
+        const ProgramResult waited = runProgram(c.program, c.arguments, {}, {}, [&](pid_t pid) {
+            // It has the output open, and cannot go on while the lock is held.
+            EXPECT_TRUE(waitUntil([&] { return holdsOpen(pid, output); }, 10000)) << c.label;
+            otherJob.reset();
+        });
+        EXPECT_EQ(waited.exitCode, c.exitCode) << c.label << waited.err;
+        EXPECT_EQ(waited.err, c.err) << c.label;
+        EXPECT_EQ(readFile(output), "a\n") << c.label;
+    }
+}
+
+// Two jobs on one output, as two terminals would start them: the second waits for the first.
+// When the first finishes, the second appends after it, line for line; when the first is
+// interrupted, it takes back its own bytes before the second writes, so the second's rows
+// are all that is left.
+TEST(CombineCommandLine, TwoJobsOnOneOutputNeverMix)
+{
+    TempDir dir;
+    for (const char* job : {"first", "second"}) {
+        fs::create_directory(dir / job);
+        writeFile(dir / job / "a.txt", std::string(job) + " a\n");
+        writeFile(dir / job / "b.txt", std::string(job) + " b\n");
+    }
+    const fs::path output = dir / "OutputFile.txt";
+    const SlowTools slow("1");
+    for (const bool interrupt : {false, true}) {
+        fs::remove(output);
+        ProgramResult second;
+        const ProgramResult first = runProgram(
+            MARROWIND_COMBINE_PROGRAM, {(dir / "first").string(), dir.path().string()}, {}, {},
+            [&](pid_t firstJob) {
+                // The first job writes its first file, holding the output.
+                EXPECT_TRUE(waitUntil([&] { return toolRunsOn(firstJob, dir / "first" / "a.txt"); },
+                                      10000));
+                second = runProgram(
+                    MARROWIND_COMBINE_PROGRAM, {(dir / "second").string(), dir.path().string()}, {},
+                    {}, [&](pid_t secondJob) {
+                        EXPECT_TRUE(waitUntil([&] { return holdsOpen(secondJob, output); }, 10000));
+                        if (interrupt)
+                            kill(firstJob, SIGINT);
+                    });
+            });
+        EXPECT_EQ(first.exitCode, interrupt ? 130 : 0) << first.err;
+        EXPECT_EQ(second.exitCode, 0) << second.err;
+        EXPECT_EQ(second.err,
+                  "marrowind-combine: waiting for another job on '" + output.string() + "'...\n");
+        EXPECT_EQ(readFile(output),
+                  interrupt ? "second a\nsecond b\n" : "first a\nfirst b\nsecond a\nsecond b\n");
+    }
 }
 
 // Ctrl+C during a job ends the running command at once, puts the output back as it was and

@@ -1,7 +1,9 @@
 #include "combine/combine_job.h"
 
 #include "combine/file_types1.h"
+#include "platform/output_file.h"
 #include "platform/termination.h"
+#include "tests/support/removals_forbidden.h"
 #include "tests/support/test_support.h"
 
 #include <chrono>
@@ -70,6 +72,41 @@ TEST(RowPrefix, SeparatorAndCsvQuoting)
     };
     for (const Case& c : cases)
         EXPECT_EQ(rowPrefix(c.name, c.extension), c.expected) << c.name << c.extension;
+}
+
+// A failure as a terminal shows it: one line, folders named as the user gave them, and what
+// became of the output said after the failure itself.
+TEST(CombineFailureText, TerminalLines)
+{
+    using Kind = CombineFailure::Kind;
+    using Note = CombineFailure::Note;
+    struct Case
+    {
+        CombineFailure failure;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{Kind::InputUnlisted, "/home/u/nowhere", "No such file or directory"},
+         "cannot list 'nowhere': No such file or directory"},
+        {{Kind::OutputUnwritable, "/out/a.txt", "No space left on device", 0, Note::None,
+          "/out/a.txt"},
+         "cannot write '/out/a.txt': No space left on device"},
+        {{Kind::OutputUnwritable, "/out/a.txt", "another file took its place", 0,
+          Note::ChangedByAnother, "/out/a.txt"},
+         "cannot write '/out/a.txt': another file took its place; the output file was changed by "
+         "another program during the job; it was left as it is"},
+        {{Kind::Cancelled, {}, {}, 0, Note::ChangedByAnother, "/out/a.txt"},
+         "cancelled; the output file was changed by another program during the job; it was left "
+         "as it is"},
+        {{Kind::Cancelled, {}, {}, 0, Note::EmptyFileLeft, "/out/a\nb.txt"},
+         "cancelled; '/out/a?b.txt' could not be removed; an empty file was left"},
+        {{Kind::ToolMissing, "lam"}, "cannot find the command 'lam'; no files were combined"},
+        {{Kind::ShellDied, {}, {}, 137},
+         "the shell running the commands ended unexpectedly "
+         "(status 137)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(terminalMessage(c.failure, "nowhere", "out").toStdString(), c.expected);
 }
 
 class CombineJobTest : public ::testing::Test
@@ -384,9 +421,13 @@ class TestMonitor : public CombineMonitor
 {
 public:
     std::function<void(int number)> onFile;
+    std::function<void()> onCancelAsked; // each time the job asks whether to stop
     bool cancel = false;
+    bool wait = true;
     std::vector<std::string> started; // "number/total name"
     std::vector<std::string> failed;
+    std::vector<std::string> vanished;
+    std::vector<std::string> waitedFor;
     int ended = 0;
 
     void fileStarting(int number, int total, const std::string& name) override
@@ -396,7 +437,18 @@ public:
             onFile(number);
     }
     void fileFailed(const std::string& name, int) override { failed.push_back(name); }
-    bool cancelRequested() override { return cancel; }
+    void fileVanished(const std::string& name) override { vanished.push_back(name); }
+    bool waitForOutput(const std::string& path) override
+    {
+        waitedFor.push_back(path);
+        return wait;
+    }
+    bool cancelRequested() override
+    {
+        if (onCancelAsked)
+            onCancelAsked();
+        return cancel;
+    }
     void jobEnding() override { ++ended; }
 };
 
@@ -410,6 +462,98 @@ TEST_F(CombineJobTest, MonitorSeesEveryFileOnce)
     EXPECT_EQ(monitor.started, (std::vector<std::string>{"1/2 a.txt", "2/2 c.txt"}));
     EXPECT_TRUE(monitor.failed.empty());
     EXPECT_EQ(monitor.ended, 1);
+}
+
+// Every form of command line reports the failure of any tool in it: a later file that cannot be
+// read is told of, under all four combinations of the options, and the others are combined.
+TEST_F(CombineJobTest, UnreadableLaterFileIsToldOfUnderEveryOption)
+{
+    struct Case
+    {
+        bool skip_header, add_filename;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {false, false, "h\n1\nh\n3\n"},
+        {true, false, "h\n1\n3\n"},
+        {false, true, "a.csv,h\na.csv,1\nc.csv,h\nc.csv,3\n"},
+        {true, true, "a.csv,h\na.csv,1\nc.csv,3\n"},
+    };
+    for (const Case& c : cases) {
+        writeFile(in / "a.csv", "h\n1\n");
+        writeFile(in / "b.csv", "h\n2\n");
+        writeFile(in / "c.csv", "h\n3\n");
+        fs::remove(out / "OutputFile.csv");
+        TestMonitor monitor;
+        monitor.onFile = [&](int number) {
+            if (number == 2)
+                fs::remove(in / "b.csv"); // listed and checked, gone when its tool opens it
+        };
+        EXPECT_EQ(combine("OutputFile", ".csv", c.skip_header, c.add_filename, &monitor), 3);
+        EXPECT_EQ(monitor.failed, std::vector<std::string>{"b.csv"})
+            << "skip_header=" << c.skip_header << " add_filename=" << c.add_filename;
+        EXPECT_EQ(output("OutputFile.csv"), c.expected)
+            << "skip_header=" << c.skip_header << " add_filename=" << c.add_filename;
+    }
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// Files of the listing that are gone by their turn (the input folder renamed or removed under
+// the job) are not combined, not counted, and told of.
+TEST_F(CombineJobTest, FilesGoneFromTheListingAreToldOf)
+{
+    writeFile(in / "a.txt", "a\n");
+    writeFile(in / "b.txt", "b\n");
+    writeFile(in / "c.png", "c\n");
+    writeFile(in / "d.txt", "d\n");
+    TestMonitor monitor;
+    monitor.onFile = [&](int number) {
+        if (number == 1)
+            fs::rename(in, dir / "renamed");
+    };
+    EXPECT_EQ(combine("OutputFile", ".txt", false, false, &monitor), 1);
+    // The first file's tool found it gone too: it counts, as a file that could not be read.
+    EXPECT_EQ(monitor.failed, std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(monitor.vanished, (std::vector<std::string>{"b.txt", "d.txt"}));
+    EXPECT_EQ(monitor.started, std::vector<std::string>{"1/3 a.txt"});
+}
+
+// A tool that cannot be found is named once, before the output is touched; one that goes
+// during the job ends it there, and what the job wrote is taken back.
+TEST_F(CombineJobTest, MissingToolEndsTheJobBeforeTheOutputIsTouched)
+{
+    writeFile(in / "a.txt", "a\n");
+    writeFile(in / "b.txt", "b\n");
+    writeFile(out / "OutputFile.txt", "before\n");
+    TempDir tools;
+    EnvironmentOverride path("PATH");
+    path.set(tools.path().string());
+
+    EXPECT_EQ(combine(), -1); // no cat anywhere on PATH
+    EXPECT_EQ(
+        messages.messages,
+        QStringList{"The command \u201Ccat\u201D cannot be found, so no files were combined."});
+    EXPECT_EQ(output(), "before\n");
+
+    // lam comes from the program's own folder: found whatever PATH holds.
+    messages.messages.clear();
+    EXPECT_EQ(combine("Named", ".txt", false, true), 2);
+    EXPECT_TRUE(messages.messages.isEmpty());
+
+    // cat is there when the job starts, and gone after its first file.
+    messages.messages.clear();
+    fs::create_symlink(fs::exists("/usr/bin/cat") ? "/usr/bin/cat" : "/bin/cat", tools / "cat");
+    TestMonitor monitor;
+    monitor.onFile = [&](int number) {
+        if (number == 2)
+            fs::remove(tools / "cat");
+    };
+    EXPECT_EQ(combine("OutputFile", ".txt", false, false, &monitor), -1);
+    EXPECT_EQ(
+        messages.messages,
+        QStringList{"The command \u201Ccat\u201D cannot be found, so no files were combined."});
+    EXPECT_EQ(output(), "before\n");
+    EXPECT_TRUE(monitor.failed.empty());
 }
 
 // Cancel, by the user or by a termination signal, ends the running command at once and puts
@@ -466,6 +610,129 @@ TEST_F(CombineJobTest, CancelPutsTheOutputBackAsItWas)
         EXPECT_TRUE(childProcesses().empty()) << c.label;
     }
     EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// One writer per output: a second job on the same file waits for the first, its monitor told;
+// it can be cancelled while it waits, and then changes nothing. Without waiting it ends at once.
+TEST_F(CombineJobTest, SecondJobOnTheSameOutputWaits)
+{
+    writeFile(in / "a.txt", "a\n");
+    writeFile(in / "b.txt", "b\n");
+    const fs::path output = out / "OutputFile.txt";
+    struct Case
+    {
+        const char* label;
+        bool wait;
+        int result;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"cancelled while waiting", true, kCombineCancelled, {}},
+        {"not waiting",
+         false,
+         -1,
+         {QString::fromStdString("The output file \u201C" + output.string() +
+                                 "\u201D is being written by another job.")}},
+    };
+    for (const Case& c : cases) {
+        fs::remove(output);
+        messages.messages.clear();
+        TestMonitor first;
+        TestMonitor second;
+        second.wait = c.wait;
+        int polls = 0;
+        second.onCancelAsked = [&] { second.cancel = ++polls >= 3; };
+        int secondResult = 0;
+        // While the first job runs its first file, a second job starts on the same output.
+        first.onFile = [&](int number) {
+            if (number == 1)
+                secondResult = combine("OutputFile", ".txt", false, true, &second);
+        };
+        EXPECT_EQ(combine("OutputFile", ".txt", false, false, &first), 2) << c.label;
+        EXPECT_EQ(secondResult, c.result) << c.label;
+        EXPECT_EQ(second.waitedFor, std::vector<std::string>{output.string()}) << c.label;
+        EXPECT_TRUE(second.started.empty()) << c.label;
+        EXPECT_EQ(messages.messages, c.messages) << c.label;
+        EXPECT_EQ(readFile(output), "a\nb\n") << c.label;
+    }
+
+    // Once the first job has let go, the waiting one goes on from what it left.
+    fs::remove(output);
+    std::optional<OutputFile> holder(std::in_place, output);
+    std::string reason;
+    ASSERT_EQ(holder->open(reason), OutputFile::Opening::Opened);
+    writeFile(output, "first\n");
+    TestMonitor waiting;
+    waiting.onCancelAsked = [&] { holder.reset(); };
+    EXPECT_EQ(combine("OutputFile", ".txt", false, false, &waiting), 2);
+    EXPECT_EQ(waiting.waitedFor.size(), 1u);
+    EXPECT_EQ(readFile(output), "first\na\nb\n");
+}
+
+// Cancel takes back only what the job wrote: when another program wrote to the output during
+// the job, everything is kept and the user is told; a file the job made but cannot remove is
+// emptied, and the user is told that too.
+TEST_F(CombineJobTest, CancelNeverTakesOtherWritersData)
+{
+    writeFile(in / "a.txt", "a\n");
+    writeFile(in / "b.txt", "b\n");
+    writeFile(in / "c.txt", "c\n");
+    const fs::path output = out / "OutputFile.txt";
+
+    writeFile(output, "before\n");
+    TestMonitor logged;
+    logged.onFile = [&](int number) {
+        if (number == 2)
+            writeFile(output, readFile(output) + "log line\n"); // another program appends
+        if (number == 3)
+            logged.cancel = true;
+    };
+    EXPECT_EQ(combine("OutputFile", ".txt", false, false, &logged), -1);
+    EXPECT_EQ(messages.messages, QStringList{"The output file was changed by another program "
+                                             "during the job; it was left as it is."});
+    EXPECT_EQ(readFile(output), "before\na\nlog line\nb\nc\n");
+
+    // The same during a cat: it appended more than its file.
+    messages.messages.clear();
+    writeFile(output, "before\n");
+    {
+        const SlowTools slow("1");
+        TestMonitor during;
+        bool written = false;
+        during.onCancelAsked = [&] {
+            if (during.started.size() == 1 && !written) {
+                writeFile(output, readFile(output) + "log line\n");
+                written = true;
+            }
+        };
+        during.onFile = [&](int number) { during.cancel = number == 2; };
+        EXPECT_EQ(combine("OutputFile", ".txt", false, false, &during), -1);
+    }
+    EXPECT_EQ(messages.messages, QStringList{"The output file was changed by another program "
+                                             "during the job; it was left as it is."});
+    EXPECT_EQ(readFile(output), "before\nlog line\na\n");
+
+    messages.messages.clear();
+    fs::remove(output);
+    std::optional<RemovalsForbidden> forbidden;
+    TestMonitor kept;
+    kept.onFile = [&](int number) {
+        if (number == 2) {
+            forbidden.emplace(out); // the folder no longer lets the file go
+            kept.cancel = true;
+        }
+    };
+    const int result = combine("OutputFile", ".txt", false, false, &kept);
+    const bool held = forbidden && forbidden->held();
+    forbidden.reset();
+    if (!held)
+        GTEST_SKIP() << "cannot keep files in a folder here";
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(messages.messages, QStringList{QString::fromStdString(
+                                     "The output file \u201C" + output.string() +
+                                     "\u201D could not be removed; an empty file was left.")});
+    EXPECT_TRUE(fs::exists(output));
+    EXPECT_EQ(readFile(output), "");
 }
 
 // A command that fails on its input does not stop the job; one that fails because the output

@@ -8,21 +8,26 @@
 //     dictionary reads back, and the export of what was read back is the same text.
 //  3. Reading a dictionary's own export into it changes nothing (the merge path).
 //  4. Bytes that are valid UTF-8 and name no encoding read the same as text and as bytes.
-//  5. Nothing is accepted that a strict parser refuses: what the reader accepts, Qt's
-//     QXmlStreamReader and expat (the parser behind Python's xml.parsers.expat) accept too.
-//     Left out are documents with a reference to a C0 control character, which the reader
-//     accepts on purpose; expat is asked only about the encodings it knows itself, and its
-//     older rules for the characters of names are allowed for (see expatRefuses).
+//  6. The text forms, which read without the document model, read the same as the document
+//     form on pugixml's model of the same checked text; and ExportXMLString's text, written
+//     without the model, is ExportXML's model serialized.
+//  5. Nothing is accepted that a strict parser refuses: what the reader accepts, expat (the
+//     parser behind Python's xml.parsers.expat) accepts too. Left out are documents with a
+//     reference to a C0 control character, which the reader accepts on purpose; expat is
+//     asked only about the encodings it knows itself, and its older rules for the characters
+//     of names are allowed for (see expatRefuses). QXmlStreamReader is no reference here: it
+//     keeps the fourth edition's names and version 1.0 only, where the reader follows the
+//     fifth edition (and uses QXmlStreamReader itself, for everything else).
 //
 // A violated check prints both texts and aborts, so libFuzzer keeps the input as a crash.
 
 #include "platform/containers.h"
 #include "prefs/xml_dictionary.h"
+#include "prefs/xml_document_text.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
-#include <QXmlStreamReader>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +35,9 @@
 #include <exception>
 #include <expat.h>
 #include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -68,11 +76,34 @@ void checkRoundTrip(const std::shared_ptr<Dictionary>& dictionary, bool asPlist)
                 first, second);
 }
 
-// Properties 2 and 3 for a dictionary that a document was read into.
+// The second half of property 6: ExportXMLString against the serialized model.
+void checkTextIsTheModel(const std::shared_ptr<Dictionary>& dictionary, bool asPlist)
+{
+    const auto document = XMLDictionary::ExportXML(dictionary, asPlist);
+    if (!document)
+        return;
+    std::ostringstream out;
+    document->save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    std::string text;
+    for (const char c : out.str())
+        text += c == '\r' ? std::string("&#13;") : std::string(1, c);
+    const std::string withoutDoctype =
+        XMLDictionary::ExportXMLUtf8(dictionary, asPlist).toStdString();
+    // The DOCTYPE line stands after the declaration line in the text only.
+    const size_t afterDeclaration = withoutDoctype.find('\n') + 1;
+    const size_t afterDoctype = withoutDoctype.find('\n', afterDeclaration) + 1;
+    requireSame("ExportXMLString is not the serialized ExportXML", QString::fromStdString(text),
+                QString::fromStdString(withoutDoctype.substr(0, afterDeclaration) +
+                                       withoutDoctype.substr(afterDoctype)));
+}
+
+// Properties 2, 3 and the second half of 6 for a dictionary that a document was read into.
 void checkAccepted(const std::shared_ptr<Dictionary>& dictionary)
 {
     checkRoundTrip(dictionary, false);
     checkRoundTrip(dictionary, true);
+    checkTextIsTheModel(dictionary, false);
+    checkTextIsTheModel(dictionary, true);
 
     const QString before = XMLDictionary::ExportXMLString(dictionary, false);
     if (!XMLDictionary::LoadXML(dictionary, before))
@@ -113,14 +144,6 @@ bool usesControlReferences(const QString& text)
     return false;
 }
 
-bool qtAccepts(QXmlStreamReader& reader)
-{
-    reader.setNamespaceProcessing(false);
-    while (!reader.atEnd())
-        reader.readNext();
-    return !reader.hasError();
-}
-
 // expat reading bytes, in encoding when one is given (which overrides the declaration).
 bool expatAccepts(const QByteArray& bytes, const char* encoding)
 {
@@ -132,8 +155,8 @@ bool expatAccepts(const QByteArray& bytes, const char* encoding)
 }
 
 // True when expat refuses bytes for more than the characters of a name. expat still applies
-// the name characters of XML 1.0's fourth edition; the fifth, which QXmlStreamReader and so
-// the reader follow, allows far more (U+FEFF, for one). A refusal that goes away once every
+// the name characters of XML 1.0's fourth edition; the fifth, which the reader follows, allows
+// far more (U+FEFF, for one). A refusal that goes away once every
 // byte outside ASCII is an "x" is that difference, not a document the reader should refuse.
 bool expatRefuses(const QByteArray& bytes, const char* encoding)
 {
@@ -162,10 +185,6 @@ void checkStrictText(const QString& text)
 {
     if (usesControlReferences(text))
         return;
-    QXmlStreamReader reader(text);
-    if (!qtAccepts(reader))
-        violated("the reader accepted text that QXmlStreamReader refuses", text,
-                 reader.errorString());
     if (expatRefuses(text.toUtf8(), "UTF-8"))
         violated("the reader accepted text that expat refuses", text);
 }
@@ -176,10 +195,6 @@ void checkStrictBytes(const QByteArray& bytes)
 {
     if (bytes.contains('\0') || usesControlReferences(QString::fromLatin1(bytes)))
         return;
-    QXmlStreamReader reader(bytes);
-    if (!qtAccepts(reader))
-        violated("the reader accepted bytes that QXmlStreamReader refuses",
-                 QString::fromLatin1(bytes), reader.errorString());
     const QByteArray encoding = declaredEncoding(bytes);
     if ((encoding.isEmpty() || encoding == "utf-8" || encoding == "iso-8859-1" ||
          encoding == "us-ascii") &&
@@ -212,6 +227,26 @@ void fuzzOne(const uint8_t* data, size_t size)
 
     // Property 4. (Both dictionaries have been through property 3 by now, which leaves them
     // as they were when it holds.)
+    // Property 6: the document form on pugixml's model of the checked text.
+    if (const std::optional<QByteArray> checked = XMLDocumentText::fromBytes(bytes)) {
+        pugi::xml_document document;
+        if (!document.load_buffer(checked->constData(), size_t(checked->size()),
+                                  pugi::parse_default | pugi::parse_ws_pcdata |
+                                      pugi::parse_comments | pugi::parse_pi,
+                                  pugi::encoding_utf8))
+            violated("pugixml cannot parse checked text", QString::fromUtf8(*checked));
+        auto fromModel = std::make_shared<Dictionary>();
+        const bool modelAccepted = XMLDictionary::LoadXML(fromModel, document);
+        if (modelAccepted != bytesAccepted)
+            violated(bytesAccepted ? "the model refuses what the bytes form reads"
+                                   : "the model reads what the bytes form refuses",
+                     QString::fromUtf8(*checked));
+        if (modelAccepted)
+            requireSame("the bytes form and the document form read differently",
+                        XMLDictionary::ExportXMLString(fromModel, false),
+                        XMLDictionary::ExportXMLString(fromBytes, false));
+    }
+
     if (readsAlike(bytes, text)) {
         if (textAccepted != bytesAccepted)
             violated(textAccepted ? "accepted as text but rejected as bytes"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package that `cpack -G DEB` makes in the build folder: it holds exactly what
 # `cmake --install` installs, Depends comes from dpkg-shlibdeps (versioned, every library
-# the programs link), Recommends names Qt's own translations, and lintian finds no error.
-# Prints the contents, Depends and Recommends.
+# the programs link), Recommends names Qt's own translations, lintian finds no error and no
+# program built without hardening, and lam is a static PIE. Prints the contents, Depends,
+# Recommends and lintian's hints.
 #
 #   deb_package_test.sh BUILD_DIR STAGE_DIR
 set -euo pipefail
@@ -43,6 +44,16 @@ echo "Recommends: $recommends"
 [[ ", $recommends," =~ ", qt6-translations-l10n," ]] || fail "Recommends lacks qt6-translations-l10n"
 
 echo "== lintian"
-lintian --fail-on error --display-info "$deb" || fail "lintian reports errors"
+lintian --fail-on error --display-info "$deb" >lintian.log 2>&1 || fail "lintian reports errors"
+cat lintian.log
+# The programs are built hardened (PIE, stack protector, fortified calls, full RELRO).
+! grep -q 'hardening-' lintian.log || fail "lintian finds a program built without hardening"
+
+# lam is a static PIE: no libraries, yet loaded at a random address.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+file "$unpacked/usr/libexec/marrowind/lam" | grep -q 'static-pie linked' ||
+    fail "lam is not a static PIE: $(file -b "$unpacked/usr/libexec/marrowind/lam")"
 
 ((failures == 0)) || exit 1

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <regex>
 
 using namespace testing_support;
@@ -53,7 +55,7 @@ const std::vector<std::string> kLikeAFreshShell = {
     "echo 7 >&3", // the runner's own descriptors are not reachable
     "echo \"${FOO-unset} $(pwd)\" > @F@",
     "cat /dev/null > @F@; exit 9",
-    "cat @F@ 2>/dev/null | tail -n +2 >> @F@",
+    "echo x | tail -n 1 /no/such/file", // a pipeline of more than the tools: the last one counts
     "cat /dev/null > /no/such/folder/file", // a redirection that fails
     "cat < /no/such/file",
 };
@@ -116,6 +118,104 @@ TEST_F(ShellTest, NothingACommandDoesReachesTheNext)
             EXPECT_EQ(wrote, runProgram("/bin/sh", {"-c", "umask"}).out);
         else
             EXPECT_EQ(wrote, step.wrote) << step.command;
+    }
+}
+
+// A pipeline of the tools reports the failure of any of them, the last one's when several
+// fail, whatever the last one did.
+TEST_F(ShellTest, PipelinesOfTheToolsReportAnyFailure)
+{
+    const std::string text = (dir / "text").string();
+    writeFile(text, "h\n1\n");
+    struct Case
+    {
+        std::string command;
+        int errorCode;
+        std::string wrote;
+    };
+    const Case cases[] = {
+        {"cat /no/such/file | tail -n +2 >> @F@", 1, ""},
+        {"lam -s x /no/such/file | tail -n +2 >> @F@", 1, ""},
+        {"lam -s x " + shellQuote(text) + " | tail -n +2 >> @F@", 0, "x1\n"},
+        {"lam | cat /dev/null", 2, ""},     // lam's usage error, the first command's
+        {"lam | cat /no/such/file", 1, ""}, // both fail: the last one's
+        {"cat /dev/null | cat /no/such/file | cat", 1, ""},
+        {"cat " + shellQuote(text) + " | tail -n 1 >> /no/such/folder/file", 2, ""},
+        {"cat " + shellQuote(text) + " >> @F@", 0, "h\n1\n"},
+        {"cat /no/such/file >> @F@", 1, ""},
+    };
+    Shell shell;
+    for (const Case& c : cases) {
+        shell.Execute(withScratch(c.command));
+        EXPECT_EQ(shell.ErrorCode(), c.errorCode) << c.command;
+        EXPECT_EQ(takeScratch(), c.wrote) << c.command;
+    }
+}
+
+// Whether a tool is on the commands' PATH.
+TEST_F(ShellTest, FindsTellsWhetherAToolIsThere)
+{
+    Shell shell;
+    EXPECT_TRUE(shell.Finds("cat"));
+    EXPECT_TRUE(shell.Finds("lam"));
+    EXPECT_FALSE(shell.Finds("no-such-tool-anywhere"));
+    EXPECT_FALSE(shell.Finds("it's; touch PWNED"));
+    EXPECT_FALSE(fs::exists("PWNED"));
+
+    // A tool that was there when the shell last ran it, and has gone since.
+    TempDir tools;
+    fs::create_symlink(fs::exists("/usr/bin/cat") ? "/usr/bin/cat" : "/bin/cat", tools / "cat");
+    EnvironmentOverride path("PATH");
+    path.set(tools.path().string());
+    Shell withOurs;
+    withOurs.Execute("cat /dev/null");
+    EXPECT_EQ(withOurs.ErrorCode(), 0);
+    fs::remove(tools / "cat");
+    EXPECT_FALSE(withOurs.Finds("cat"));
+}
+
+// The shell sees the program's environment without what could change what its commands do,
+// and a PATH without empty entries, which would mean the working folder.
+TEST_F(ShellTest, EnvironmentIsCleaned)
+{
+    const std::string tools = helperToolsDirectory().string();
+    const char* const hostile[] = {
+        "BASH_FUNC_cat%%", "BASH_FUNC_echo%%", "SHELLOPTS",  "BASHOPTS", "PS4", "ENV",
+        "BASH_ENV",        "CDPATH",           "GLOBIGNORE", "IFS"};
+    std::vector<std::unique_ptr<EnvironmentOverride>> overrides;
+    for (const char* name : hostile) {
+        overrides.push_back(std::make_unique<EnvironmentOverride>(name));
+        overrides.back()->set("() { touch PWNED; }");
+    }
+    EnvironmentOverride kept("MARROWIND_KEPT");
+    kept.set("kept value");
+    EnvironmentOverride path("PATH");
+    struct Case
+    {
+        std::optional<std::string> path; // nullopt: no PATH at all
+        std::string seen;
+    };
+    const Case cases[] = {
+        {"/usr/bin:/bin", tools + ":/usr/bin:/bin"},
+        {":/usr/bin::/bin:", tools + ":/usr/bin:/bin"},
+        {"", tools + ":/usr/local/bin:/usr/bin:/bin"},
+        {":", tools + ":/usr/local/bin:/usr/bin:/bin"},
+        {std::nullopt, tools + ":/usr/local/bin:/usr/bin:/bin"},
+    };
+    for (const Case& c : cases) {
+        if (c.path)
+            path.set(*c.path);
+        else
+            unsetenv("PATH");
+        Shell shell; // takes the environment as it starts
+        shell.Execute(withScratch("env > @F@"));
+        const std::string seen = "\n" + takeScratch();
+        EXPECT_NE(seen.find("\nPATH=" + c.seen + "\n"), std::string::npos)
+            << c.path.value_or("(none)") << "\n"
+            << seen;
+        EXPECT_NE(seen.find("MARROWIND_KEPT=kept value\n"), std::string::npos) << seen;
+        for (const char* name : hostile)
+            EXPECT_EQ(seen.find(std::string("\n") + name + "="), std::string::npos) << name;
     }
 }
 

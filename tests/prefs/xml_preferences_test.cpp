@@ -22,6 +22,8 @@
 #include <pugixml.hpp>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -488,6 +490,89 @@ TEST_F(XmlPreferencesTest, InterruptedSavesAreRemovedWhenOlderThanTheGivenMoment
         EXPECT_EQ(fs::exists(settingsFolder() / c.name), !c.removed) << c.name;
     EXPECT_TRUE(fs::is_symlink(settingsFolder() / "settings.xml.Lk1234"));
     EXPECT_EQ(m_box.messages, QStringList());
+}
+
+// A save killed halfway (here by the file size limit's signal) leaves its temporary file; the
+// next start's clean-up recognises and removes it, also in a folder whose name is not UTF-8.
+TEST_F(XmlPreferencesTest, WhatAKilledSaveLeavesIsRemovedAtTheNextStart)
+{
+    useDataHome(home() / "data\xff");
+    XMLPreferences::InitPrefFile();
+    XMLPreferences::SetPrefString("targetFilename", QString(100000, QLatin1Char('x')));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_DFL);
+        XMLPreferences::WritePrefFile();
+        _exit(0); // not reached: the write beyond the limit kills the process
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(settingsFolder()))
+        left.push_back(entry.path());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front().filename().string().rfind("settings.xml.", 0), 0u) << left.front();
+    EXPECT_FALSE(fs::exists(settingsFile()));
+
+    XMLPreferences::RemoveInterruptedSaves(QDateTime::currentDateTime().addSecs(1));
+    EXPECT_TRUE(fs::is_empty(settingsFolder()));
+    EXPECT_EQ(m_box.messages, QStringList());
+}
+
+// The application-data folder follows the XDG rules on the variables' bytes: an absolute
+// XDG_DATA_HOME is used as it stands, whatever its bytes; a relative or empty one is invalid and
+// ignored, as is one that is not set, for $HOME/.local/share.
+TEST_F(XmlPreferencesTest, DataHomeFollowsTheXdgRules)
+{
+    testing_support::EnvironmentOverride homeVariable("HOME");
+    homeVariable.set(home().string());
+    const fs::path fallback = home() / ".local" / "share";
+    // A relative folder must not appear in the working folder either.
+    const fs::path workingFolder = makeFolder("working");
+    const fs::path previousWorkingFolder = fs::current_path();
+    fs::current_path(workingFolder);
+    struct Case
+    {
+        const char* what;
+        std::optional<std::string> variable; // nullopt: not set
+        fs::path dataHome;
+    };
+    const Case cases[] = {
+        {"absolute", (home() / "data").string(), home() / "data"},
+        {"absolute, not UTF-8", (home() / "data\xff").string(), home() / "data\xff"},
+        {"absolute, a cut-off sequence", (home() / "d\xe2\x82").string(), home() / "d\xe2\x82"},
+        {"relative", "foo", fallback},
+        {"relative with a dot", "./data", fallback},
+        {"empty", "", fallback},
+        {"not set", std::nullopt, fallback},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(fallback);
+        if (c.variable)
+            useDataHome(*c.variable);
+        else
+            qunsetenv("XDG_DATA_HOME");
+        restart();
+        XMLPreferences::SetPrefString("targetFilename", QString::fromUtf8(c.what));
+        XMLPreferences::WritePrefFile();
+        const fs::path file = c.dataHome / "Marrowind" / "settings.xml";
+        EXPECT_EQ(XMLPreferences::prefFile.path(), file);
+        ASSERT_TRUE(fs::is_regular_file(file)) << file;
+        auto stored = std::make_shared<Dictionary>();
+        EXPECT_TRUE(XMLDictionary::LoadXML(stored, FolderItem(file)));
+        EXPECT_EQ(stored->Value("targetFilename").toString(), QString::fromUtf8(c.what));
+        EXPECT_TRUE(fs::is_empty(workingFolder));
+    }
+    // The bytes were kept: no folder named with the replacement character appeared beside.
+    EXPECT_FALSE(fs::exists(home() / "data\xef\xbf\xbd"));
+    EXPECT_EQ(m_box.messages, QStringList());
+    fs::current_path(previousWorkingFolder);
 }
 
 // --- Hand-edited values and kinds that do not match.

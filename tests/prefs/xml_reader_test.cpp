@@ -1,15 +1,23 @@
 #include "prefs/xml_dictionary.h"
+#include "prefs/xml_document_text.h"
+#include "prefs/xml_text_forms.h"
 
 #include "platform/containers.h"
 #include "platform/folder_item.h"
 #include "tests/support/test_printers.h"
 #include "tests/support/test_support.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <cfloat>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <random>
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -20,9 +28,10 @@ constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
 const double kInf = std::numeric_limits<double>::infinity();
 
+// The characters of utf8 exactly, a leading U+FEFF included.
 QString q(const std::string& utf8)
 {
-    return QString::fromStdString(utf8);
+    return XMLTextForms::textFromUtf8(utf8);
 }
 
 std::string xmldict(const std::string& body)
@@ -322,7 +331,9 @@ TEST(XmlReaderStrict, WhatIsNotWellFormedIsRefusedAndEncodingsAreHonoured)
         {"a declaration naming its encoding twice",
          "<?xml version=\"1.0\" encoding=\"UTF-8\" encoding=\"UTF-8\"?>" + stringDocument("x"),
          kRefused},
-        {"XML 1.1", "<?xml version=\"1.1\"?>" + stringDocument("x"), kRefused},
+        {"a version that is no 1.x", "<?xml version=\"2.0\"?>" + stringDocument("x"), kRefused},
+        {"a version without a minor number", "<?xml version=\"1.\"?>" + stringDocument("x"),
+         kRefused},
         {"-- inside a comment", stringDocument("<!-- a -- b -->"), kRefused},
         {"]]> in text", stringDocument("a]]>b"), kRefused},
         {"a DOCTYPE after the root", stringDocument("x") + "<!DOCTYPE xmldict>", kRefused},
@@ -333,6 +344,81 @@ TEST(XmlReaderStrict, WhatIsNotWellFormedIsRefusedAndEncodingsAreHonoured)
          kRefused},
         {"an unclosed root", "<xmldict><key>v</key><string>x</string>", kRefused},
         {"a mismatched end tag", "<xmldict><key>v</key><string>x</key></xmldict>", kRefused},
+
+        // What the fifth edition of XML 1.0 accepts.
+        {"version 1.1, read as 1.0", "<?xml version=\"1.1\"?>" + stringDocument("x"), q("x")},
+        {"version 1.7, read as 1.0",
+         "<?xml version=\"1.7\" encoding=\"UTF-8\" standalone=\"no\"?>" + stringDocument("x"),
+         q("x")},
+        {"an element name with U+017F", stringDocument("<\xc5\xbf>t</\xc5\xbf>"), q("<ſ>t</ſ>")},
+        {"an element name from CJK extension A", stringDocument("<\xe3\x90\x80/>"), q("<㐀/>")},
+        {"an element name beyond the BMP", stringDocument("<\xf0\x90\x80\x80/>"),
+         q("<\U00010000/>")},
+        {"U+0346 and U+203F after the first character", stringDocument("<a\xcd\x86\xe2\x80\xbf/>"),
+         q("<a\u0346\u203f/>")},
+        {"a processing instruction target with U+0132", "<?\xc4\xb2 data?>" + stringDocument("x"),
+         q("x")},
+        {"names with several colons", stringDocument("<a:b:c x:y:z=\"1\">t</a:b:c>"),
+         q("<a:b:c x:y:z=\"1\">t</a:b:c>")},
+        {"names that start with a colon", stringDocument("<:a :b=\"1\"/>"), q("<:a :b=\"1\"/>")},
+        {"a digit after a colon", stringDocument("<a:1/>"), q("<a:1/>")},
+        {"attribute names with fifth-edition characters on the root",
+         "<xmldict \xc5\xbf=\"1\" \xc3\xa9\xcc\x80=\"2\"><key>v</key><string>x</string></xmldict>",
+         q("x")},
+        {"< and & in a SYSTEM literal",
+         "<!DOCTYPE xmldict SYSTEM \"a<&b.dtd\">" + stringDocument("x"), q("x")},
+        {"< in the system literal after PUBLIC",
+         "<!DOCTYPE xmldict PUBLIC \"-//x//y\" 'a<b'>" + stringDocument("x"), q("x")},
+        {"< in a notation's system literals",
+         "<!DOCTYPE xmldict [<!NOTATION n SYSTEM \"a<b\"><!NOTATION m PUBLIC \"p\" 'c&d'>]>" +
+             stringDocument("x"),
+         q("x")},
+        {"fifth-edition names in the internal subset",
+         "<!DOCTYPE xmldict [<!ELEMENT \xc5\xbf ANY><!ATTLIST \xc5\xbf \xc4\xb2 CDATA #IMPLIED>]>" +
+             stringDocument("x"),
+         q("x")},
+        {"a document type named with U+017F", "<!DOCTYPE \xc5\xbf>" + stringDocument("x"), q("x")},
+
+        // Names the fifth edition refuses, and names that must still match.
+        {"an attribute name with U+00BF", "<xmldict \xc2\xbfx=\"1\"/>", kRefused},
+        {"an attribute name with { (found by fuzzing)",
+         "<xmldict ver{ion=\"0.2\"><key>v</key><string>x</string></xmldict>", kRefused},
+        {"an attribute name with ( and *", stringDocument("<b a(b=\"1\" c*=\"2\"/>"), kRefused},
+        {"an attribute name with U+3000",
+         "<xmldict a\xe3\x80\x80"
+         "b=\"2\"/>",
+         kRefused},
+        {"an attribute name starting with U+0300", "<xmldict \xcc\x80x=\"1\"/>", kRefused},
+        {"an attribute name with U+00D7", stringDocument("<b x\xc3\x97=\"1\"/>"), kRefused},
+        {"an element name with U+00BF", stringDocument("<a\xc2\xbf/>"), kRefused},
+        {"a processing instruction target with U+00BF", "<?\xc2\xbfx y?>" + stringDocument("x"),
+         kRefused},
+        {"a document type name with U+3000",
+         "<!DOCTYPE a\xe3\x80\x80"
+         "b>" +
+             stringDocument("x"),
+         kRefused},
+        {"two different fifth-edition names as start and end tag",
+         stringDocument("<\xc5\xbf></\xc4\xb2>"), kRefused},
+        {"two different names with colons as start and end tag", stringDocument("<a:b:c></a:b:d>"),
+         kRefused},
+        {"the same attribute twice, with colons", stringDocument("<b a:b=\"1\" a:b=\"2\"/>"),
+         kRefused},
+        {"< in an attribute value", stringDocument("<b a:b=\"<\"/>"), kRefused},
+        {"an element declaration named with U+00BF",
+         "<!DOCTYPE xmldict [<!ELEMENT \xc2\xbf ANY>]>" + stringDocument("x"), kRefused},
+        {"an attribute list declaration with U+3000 in a name",
+         "<!DOCTYPE xmldict [<!ATTLIST xmldict a\xe3\x80\x80"
+         "b CDATA #IMPLIED>]>" +
+             stringDocument("x"),
+         kRefused},
+        {"< in a default value after an attribute named SYSTEM",
+         "<!DOCTYPE xmldict [<!ATTLIST xmldict SYSTEM CDATA \"a<b\">]>" + stringDocument("x"),
+         kRefused},
+        {"< in a public identifier",
+         "<!DOCTYPE xmldict PUBLIC \"a<b\" \"c\">" + stringDocument("x"), kRefused},
+        {"an entity declared beside a system literal holding <",
+         "<!DOCTYPE xmldict SYSTEM \"a<b\" [<!ENTITY e \"t\">]>" + stringDocument("&e;"), kRefused},
 
         // Entities are never expanded and nothing outside the document is fetched.
         {"billion laughs", entities + stringDocument("&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;"), kRefused},
@@ -394,6 +480,14 @@ TEST(XmlReaderStrict, WhatIsNotWellFormedIsRefusedAndEncodingsAreHonoured)
                   QString::fromUtf8("</string></xmldict>"),
               2, false, true),
          kRefused},
+        {"UTF-8 with two byte order marks", "\xef\xbb\xbf\xef\xbb\xbf" + cafeDocument, kRefused},
+        {"UTF-16BE with two byte order marks",
+         "\xfe\xff" + wide(QString::fromUtf8(cafeDocument), 2, true, true), kRefused},
+        {"UTF-16LE with two byte order marks",
+         "\xff\xfe" + wide(QString::fromUtf8(cafeDocument), 2, false, true), kRefused},
+        {"UTF-32LE with two byte order marks",
+         QByteArray("\xff\xfe\0\0", 4) + wide(QString::fromUtf8(cafeDocument), 4, false, true),
+         kRefused},
         {"UTF-32 beyond U+10FFFF",
          wide(QString::fromUtf8(cafeDocument), 4, false, true) + QByteArray("\0\0\x11\0", 4),
          kRefused},
@@ -435,6 +529,11 @@ TEST(XmlReaderStrict, TextFormChecksTheSameCharacters)
     const Case cases[] = {
         {"a byte order mark first", QChar(0xFEFF) + q(xmldict("<key>v</key><string>x</string>")),
          true},
+        {"two byte order marks first",
+         QString(2, QChar(0xFEFF)) + q(xmldict("<key>v</key><string>x</string>")), false},
+        {"a fifth-edition name and a version 1.x",
+         q("<?xml version=\"1.5\"?><xmldict><key>v</key><string><ſ/></string></xmldict>"), true},
+        {"an attribute name with U+00BF", q("<xmldict ¿x=\"1\"/>"), false},
         {"an unpaired surrogate",
          q(xmldict("<key>v</key><string>")) + QChar(0xDC00) + q("</string></xmldict>"), false},
         {"a raw control character", q(xmldict("<key>v</key><string>\x02</string>")), false},
@@ -875,6 +974,11 @@ TEST(XmlReaderTextForms, StringsReadExactly)
         {"child element", "x<b>bold</b>y", "x<b>bold</b>y"},
         {"child element with an escaped character", "<b>&amp;</b>", "<b>&amp;</b>"},
         {"carriage returns written as references", "a&#13;&#10;b&#13;c", "a\r\nb\rc"},
+        // Only the document's own first character can be a byte order mark.
+        {"U+FEFF first", "\uFEFFx", "\uFEFFx"},
+        {"U+FEFF twice first", "\uFEFF\uFEFF1", "\uFEFF\uFEFF1"},
+        {"U+FEFF as a reference", "&#xFEFF;x", "\uFEFFx"},
+        {"U+FEFF first in a child element", "<b>\uFEFF</b>", "<b>\uFEFF</b>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1084,6 +1188,128 @@ TEST(XmlReaderNesting, DeepMarkupInsideAValueCountsToo)
 }
 
 // ---------------------------------------------------------------------------------------------
+// The budget of work
+
+// An xmldict document whose only entry "a" is an array holding count times item.
+QByteArray arrayDocument(qint64 count, const QByteArray& item)
+{
+    return "<xmldict><key>a</key><array>" + item.repeated(qsizetype(count)) + "</array></xmldict>";
+}
+
+// An xmldict document of chains: entry "c<i>" is a dict chain levels deep, a dict in each,
+// the last one holding true; as many chains as fit the nesting budget, or one more.
+QByteArray chainsDocument(int levels, bool oneTooMany, qint64* elements = nullptr)
+{
+    // A chain's elements stand at depths 2 (its key and outer dict) to levels + 1.
+    qint64 chainNesting = 0;
+    for (int depth = 2; depth <= levels + 1; ++depth)
+        chainNesting += 2 * depth;
+    const qint64 chains = (XMLDictionary::kMaxNesting - 1) / chainNesting + (oneTooMany ? 1 : 0);
+    QByteArray chain;
+    for (int i = 1; i < levels; ++i)
+        chain += "<key>k</key><dict>";
+    chain += "<key>k</key><true/>";
+    for (int i = 1; i < levels; ++i)
+        chain += "</dict>";
+    QByteArray text = "<xmldict>";
+    for (qint64 i = 0; i < chains; ++i)
+        text += "<key>c" + QByteArray::number(i) + "</key><dict>" + chain + "</dict>";
+    if (elements != nullptr)
+        *elements = 1 + chains * 2 * qint64(levels);
+    return text + "</xmldict>";
+}
+
+TEST(XmlReaderBudget, DocumentsBeyondTheBudgetAreRefused)
+{
+    const qint64 elementsLeft = XMLDictionary::kMaxElements - 3; // root, key, array
+    struct Case
+    {
+        const char* what;
+        QByteArray text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"elements: as many as allowed", arrayDocument(elementsLeft, "<true/>"), true},
+        {"elements: one more", arrayDocument(elementsLeft + 1, "<true/>"), false},
+        {"nesting: chains 509 deep, as many as allowed", chainsDocument(509, false), true},
+        {"nesting: one chain more", chainsDocument(509, true), false},
+        {"nesting: chains 100 deep, one chain more", chainsDocument(100, true), false},
+        {"containers: 70,000 empty dicts", arrayDocument(70000, "<dict/>"), true},
+        {"containers: 200,000 empty dicts", arrayDocument(200000, "<dict/>"), false},
+        {"containers: 200,000 empty arrays, in capitals", arrayDocument(200000, "<ARRAY/>"), false},
+        {"containers: 200,000 empty dicts, 17 bytes each",
+         arrayDocument(200000, "\n\t\t<dict>\n\t\t</dict>"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = prefilled();
+        EXPECT_EQ(XMLDictionary::LoadXMLBytes(d, c.text), c.accepted);
+        if (!c.accepted)
+            expectPrefilledUnchanged(*d);
+    }
+}
+
+TEST(XmlReaderBudget, WhatTheWriterWritesIsWithinIt)
+{
+    // Many empty containers, each written on two lines: the container limit is the tightest.
+    auto containers = std::make_shared<Dictionary>();
+    auto list = std::make_shared<Collection>();
+    for (int i = 0; i < 200000; ++i)
+        list->Add(Variant(std::make_shared<Dictionary>()));
+    containers->SetValue("list", Variant(list));
+    for (const bool asPlist : {false, true}) {
+        SCOPED_TRACE(asPlist ? "plist" : "xmldict");
+        const QString text = XMLDictionary::ExportXMLString(containers, asPlist);
+        ASSERT_FALSE(text.isEmpty());
+        auto back = std::make_shared<Dictionary>();
+        EXPECT_TRUE(XMLDictionary::LoadXML(back, text));
+        EXPECT_EQ(back->Value("list").objectAs<Collection>()->Count(), 200000);
+    }
+}
+
+TEST(XmlWriterBudget, ContentBeyondTheReadersBudgetIsNotWritten)
+{
+    // Chains 509 deep: the nesting limit. The read dictionary holds as many as are allowed.
+    auto within = std::make_shared<Dictionary>();
+    ASSERT_TRUE(XMLDictionary::LoadXMLBytes(within, chainsDocument(509, false)));
+    auto beyond = std::make_shared<Dictionary>();
+    ASSERT_TRUE(XMLDictionary::LoadXMLBytes(beyond, chainsDocument(509, false)));
+    beyond->SetValue("one chain more", within->Value("c0"));
+    // One string beyond the largest document.
+    auto large = std::make_shared<Dictionary>();
+    large->SetValue("s", QString(qsizetype(XMLDictionary::kMaxDocumentBytes), QLatin1Char('x')));
+    TempDir dir;
+    struct Case
+    {
+        const char* what;
+        std::shared_ptr<Dictionary> dictionary;
+        bool written;
+    };
+    const Case cases[] = {
+        {"chains, as many as allowed", within, true},
+        {"one chain more", beyond, false},
+        {"a string of 64 MiB", large, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(XMLDictionary::ExportXMLString(c.dictionary, false).isEmpty(), !c.written);
+        // The plist is one level deeper, so it may be refused where the xmldict is not; what
+        // is written reads back.
+        const QString plist = XMLDictionary::ExportXMLString(c.dictionary, true);
+        if (!plist.isEmpty()) {
+            auto back = std::make_shared<Dictionary>();
+            EXPECT_TRUE(XMLDictionary::LoadXML(back, plist));
+        }
+        writeFile(dir / "settings.xml", "old");
+        EXPECT_EQ(XMLDictionary::SaveXML(c.dictionary, FolderItem(dir / "settings.xml"), false),
+                  c.written);
+        if (!c.written) {
+            EXPECT_EQ(readFile(dir / "settings.xml"), "old");
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Documents written by another tool
 
 TEST(XmlReaderPlistlib, ReadsEveryValue)
@@ -1142,6 +1368,227 @@ TEST(XmlReaderPlistlib, ReadsEveryValue)
     const auto emptyList = list->Item(6).objectAs<Collection>();
     ASSERT_TRUE(emptyList);
     EXPECT_EQ(emptyList->Count(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// References nobody here wrote: Python's plistlib and libxml2's xmllint, where installed
+
+// Checks that actual is the value that plistlib_documents.py describes in expected.
+void expectDescribed(const QJsonObject& expected, const Variant& actual, const std::string& where)
+{
+    SCOPED_TRACE(where);
+    const QString kind = expected.value(u"t").toString();
+    const QJsonValue v = expected.value(u"v");
+    if (kind == u"string") {
+        ASSERT_EQ(actual.type(), Variant::TypeString);
+        EXPECT_EQ(actual.toString(), v.toString()); // exactly, letter case and U+FEFF included
+    } else if (kind == u"integer") {
+        EXPECT_EQ(actual, Variant(int32_t(v.toInteger())));
+    } else if (kind == u"real") {
+        ASSERT_EQ(actual.type(), Variant::TypeDouble);
+        const double want = XMLTextForms::realFromText(v.toString());
+        EXPECT_TRUE(actual.toDouble() == want &&
+                    std::signbit(actual.toDouble()) == std::signbit(want))
+            << actual.toDouble() << " for " << v.toString().toStdString();
+    } else if (kind == u"boolean") {
+        EXPECT_EQ(actual, Variant(v.toBool()));
+    } else if (kind == u"date") {
+        EXPECT_EQ(actual, Variant(Date::fromSecondsSinceEpoch(v.toInteger())));
+    } else if (kind == u"data") {
+        const auto block = actual.objectAs<MemoryBlock>();
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block->bytes(), QByteArray::fromBase64(v.toString().toLatin1()));
+    } else if (kind == u"dict") {
+        const auto d = actual.objectAs<Dictionary>();
+        ASSERT_TRUE(d);
+        const QJsonArray entries = v.toArray();
+        ASSERT_EQ(d->Count(), entries.size());
+        for (int i = 0; i < d->Count(); ++i) {
+            const QString key = entries[i].toArray()[0].toString();
+            EXPECT_EQ(d->Key(i).toString(), key); // the first spelling, in its place
+            expectDescribed(entries[i].toArray()[1].toObject(), d->Value(key),
+                            where + "/" + key.toStdString());
+        }
+    } else {
+        const auto list = actual.objectAs<Collection>();
+        ASSERT_TRUE(list);
+        const QJsonArray items = v.toArray();
+        ASSERT_EQ(list->Count(), items.size());
+        for (int i = 0; i < list->Count(); ++i)
+            expectDescribed(items[i].toObject(), list->Item(i + 1),
+                            where + "[" + std::to_string(i) + "]");
+    }
+}
+
+TEST(XmlReaderReferences, PlistlibDocumentsReadBackEqual)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    constexpr int kDocuments = 400;
+    TempDir dir;
+    const ProgramResult made =
+        runProgram(python.toStdString(),
+                   {(fs::path(MARROWIND_TEST_FIXTURES) / "plistlib_documents.py").string(),
+                    dir.path().string(), std::to_string(kDocuments)});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    for (int n = 0; n < kDocuments; ++n) {
+        const fs::path file = dir / (std::to_string(n) + ".plist");
+        auto d = std::make_shared<Dictionary>();
+        ASSERT_TRUE(XMLDictionary::LoadXML(d, FolderItem(file))) << readFile(file);
+        const QJsonObject expected =
+            QJsonDocument::fromJson(
+                QByteArray::fromStdString(readFile(dir / (std::to_string(n) + ".json"))))
+                .object();
+        expectDescribed(expected, Variant(d), file.filename().string());
+        // What was read is written and read back the same.
+        const QString text = XMLDictionary::ExportXMLString(d, false);
+        auto back = std::make_shared<Dictionary>();
+        ASSERT_TRUE(XMLDictionary::LoadXML(back, text));
+        EXPECT_EQ(XMLDictionary::ExportXMLString(back, false), text);
+        if (HasFailure())
+            FAIL() << "in " << readFile(file);
+    }
+}
+
+// Documents for the comparison with libxml2: hand-picked edge cases and seeded mutations of
+// a few seeds, each changed at one place to one of the characters markup turns on.
+std::vector<QByteArray> comparisonDocuments()
+{
+    std::vector<QByteArray> documents = {
+        "<?xml version=\"1.7\"?><xmldict/>",
+        "<?xml version=\"2.0\"?><xmldict/>",
+        "<\xc5\xbf/>",
+        "<?\xc4\xb2 x?><a/>",
+        "<a:b:c/>",
+        "<:a/>",
+        "<a \xc2\xbfx=\"1\"/>",
+        "<a x\xe3\x80\x80y=\"1\"/>",
+        "<!DOCTYPE a SYSTEM \"a<&b\"><a/>",
+        "<!DOCTYPE a PUBLIC \"a<b\" \"c\"><a/>",
+        "\xef\xbb\xbf\xef\xbb\xbf<a/>",
+        "\xfe\xff\xfe\xff\0<\0a\0/\0>",
+        "<a>\xef\xbb\xbf</a>",
+        "<\xc5\xbf></\xc4\xb2>",
+        "<a:b a:b=\"1\" a:b=\"2\"/>",
+        "<a>]]></a>",
+        "<a><!-- -- --></a>",
+        "<a>&#xD800;</a>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xe9</a>",
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>",
+        "<a/><!DOCTYPE a>",
+        "<!DOCTYPE a [<!ELEMENT a ANY><!-- ] > --><?p ]>?>]><a/>",
+    };
+    const QByteArray seeds[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//x//y\" "
+        "\"http://x/y.dtd\">\n<plist version=\"1.0\"><dict><key>k</key><string>a &amp; "
+        "b</string><key>n</key><integer>1</integer></dict></plist>\n",
+        "<xmldict version=\"1.1\"><key>\xc5\xbf</key><array><true/><data>QQ==</data></array>"
+        "<!-- c --><?pi x?><key>s</key><string><![CDATA[<x>]]></string></xmldict>",
+        "<a:b x:y=\"1\" z='2'><c:d/>t&#65;</a:b>",
+    };
+    const QByteArray replacements[] = {"<",
+                                       ">",
+                                       "&",
+                                       ";",
+                                       "'",
+                                       "\"",
+                                       ":",
+                                       "=",
+                                       "/",
+                                       "?",
+                                       "!",
+                                       "]",
+                                       "[",
+                                       "-",
+                                       " ",
+                                       "\x01",
+                                       "\xc5\xbf",
+                                       "\xc2\xbf",
+                                       "\xef\xbb\xbf",
+                                       "\xe3\x80\x80",
+                                       "x",
+                                       ""};
+    std::mt19937 random(22);
+    for (const QByteArray& seed : seeds) {
+        documents.push_back(seed);
+        for (int i = 0; i < 700; ++i) {
+            QByteArray mutated = seed;
+            const qsizetype at = qsizetype(random() % uint32_t(seed.size()));
+            const QByteArray& with = replacements[random() % std::size(replacements)];
+            mutated.replace(at, random() % 3 == 0 ? 0 : 1, with);
+            documents.push_back(mutated);
+        }
+    }
+    return documents;
+}
+
+// Which documents libxml2 refuses as not well-formed: xmllint reads them all at once and names
+// each one it cannot parse. Namespace errors and warnings are not well-formedness errors.
+std::vector<bool> refusedByXmllint(const std::string& xmllint, const std::vector<fs::path>& files)
+{
+    std::vector<std::string> arguments = {"--noout", "--nonet"};
+    for (const fs::path& file : files)
+        arguments.push_back(file.string());
+    const QString errors = QString::fromStdString(runProgram(xmllint, arguments).err);
+    std::vector<bool> refused;
+    for (const fs::path& file : files) {
+        const QRegularExpression parserError(
+            QStringLiteral("(^|\\n)") +
+            QRegularExpression::escape(QString::fromStdString(file.string())) +
+            QStringLiteral(":\\d+: parser error"));
+        refused.push_back(errors.contains(parserError));
+    }
+    return refused;
+}
+
+// True when text holds a character reference to a C0 control character other than TAB, LF and
+// CR, which the reader reads and XML 1.0 does not.
+bool referencesControlCharacter(const QByteArray& text)
+{
+    static const QRegularExpression reference(QStringLiteral("&#(x[0-9a-fA-F]+|[0-9]+);"));
+    for (auto match = reference.globalMatch(QString::fromLatin1(text)); match.hasNext();) {
+        const QString digits = match.next().captured(1);
+        const uint c =
+            digits.startsWith(u'x') ? digits.mid(1).toUInt(nullptr, 16) : digits.toUInt();
+        if (c >= 1 && c <= 0x1F && c != 0x9 && c != 0xA && c != 0xD)
+            return true;
+    }
+    return false;
+}
+
+TEST(XmlReaderReferences, WellFormedAsLibxml2Says)
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+    TempDir dir;
+    const std::vector<QByteArray> documents = comparisonDocuments();
+    std::vector<fs::path> files;
+    for (size_t i = 0; i < documents.size(); ++i) {
+        files.push_back(dir / (std::to_string(i) + ".xml"));
+        writeFile(files.back(), documents[i].toStdString());
+    }
+    const std::vector<bool> refused = refusedByXmllint(xmllint.toStdString(), files);
+    int compared = 0;
+    int refusedByBoth = 0;
+    for (size_t i = 0; i < documents.size(); ++i) {
+        const QByteArray& document = documents[i];
+        // Where the reader differs on purpose: references to C0 control characters (it reads
+        // them), and any DOCTYPE that declares entities (it refuses them all).
+        if (referencesControlCharacter(document) || document.contains("<!ENTITY"))
+            continue;
+        ++compared;
+        refusedByBoth += refused[i] && !XMLDocumentText::fromBytes(document) ? 1 : 0;
+        EXPECT_EQ(XMLDocumentText::fromBytes(document).has_value(), !refused[i])
+            << (refused[i] ? "libxml2 refuses, the reader accepts: "
+                           : "libxml2 accepts, the reader refuses: ")
+            << testing::PrintToString(document.toStdString());
+    }
+    // Most mutations break the seeds, many do not: both answers are well represented.
+    EXPECT_GT(compared, 2000) << refusedByBoth;
+    EXPECT_GT(refusedByBoth, 500);
+    EXPECT_LT(refusedByBoth, compared - 300);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1356,6 +1803,25 @@ TEST_F(XmlRoundTrip, CarriageReturnsInStringsAndKeys)
     for (const bool asPlist : {false, true}) {
         SCOPED_TRACE(asPlist ? "plist" : "xmldict");
         expectSame(Variant(original), Variant(reload(original, asPlist)), "strings");
+    }
+}
+
+TEST_F(XmlRoundTrip, ByteOrderMarksInsideTextAreKept)
+{
+    // U+FEFF is a character inside text: keys that differ only by it stay apart, and a second
+    // round trip changes nothing.
+    const QString mark(QChar(0xFEFF));
+    auto original = std::make_shared<Dictionary>();
+    original->SetValue("1", "plain");
+    original->SetValue(mark + "1", mark + "one mark");
+    original->SetValue(mark + mark + "1", mark + mark + "two marks");
+    original->SetValue("trailing" + mark, "x" + mark);
+    for (const bool asPlist : {false, true}) {
+        SCOPED_TRACE(asPlist ? "plist" : "xmldict");
+        const auto back = reload(original, asPlist);
+        expectSame(Variant(original), Variant(back), "marks");
+        EXPECT_EQ(XMLDictionary::ExportXMLString(back, asPlist),
+                  XMLDictionary::ExportXMLString(original, asPlist));
     }
 }
 

@@ -693,6 +693,75 @@ TEST(XmlWriter, CharactersXmlCannotCarryAreReplacedNeverCut)
     }
 }
 
+// The text ExportXMLString writes without the document model is exactly what serializing
+// ExportXML's document gives (the DOCTYPE line put in after the declaration, CR written as
+// &#13;).
+std::string serializedModel(const std::shared_ptr<Dictionary>& d, bool asPlist)
+{
+    const auto document = ExportXML(d, asPlist);
+    if (!document)
+        return {};
+    std::ostringstream out;
+    document->save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    std::string text;
+    for (const char c : out.str())
+        text += c == '\r' ? std::string("&#13;") : std::string(1, c);
+    const size_t afterDeclaration = text.find('\n') + 1;
+    return text.substr(0, afterDeclaration) + (asPlist ? kPlistDoctype : kXmldictDoctype) + "\n" +
+           text.substr(afterDeclaration);
+}
+
+TEST(XmlWriter, TextIsTheModelSerialized)
+{
+    auto shared = std::make_shared<Dictionary>();
+    shared->SetValue("n", Variant(int32_t(1)));
+    auto cyclic = std::make_shared<Dictionary>();
+    cyclic->SetValue("self", Variant(cyclic));
+    auto everything = std::make_shared<Dictionary>();
+    everything->SetValue("empty", QString());
+    everything->SetValue("controls", QString::fromUtf8("a\x01\x1f\tb\r\nc\rd\x7f"));
+    everything->SetValue("markup", "<a href=\"x\">&amp; 'q' ]]> &lt;</a>");
+    everything->SetValue(QString::fromUtf8("k\x02\r"), "key with controls");
+    everything->SetValue("cannot", QString(QChar(0xFFFE)) + QChar(0xD800) + QChar(0));
+    everything->SetValue("nil", Variant());
+    everything->SetValue("colour", Variant(Color{0xFF}));
+    everything->SetValue("real", Variant(-0.25));
+    everything->SetValue("date", Variant(Date::fromSecondsSinceEpoch(1714566645)));
+    everything->SetValue("no bytes", Variant(std::make_shared<MemoryBlock>()));
+    everything->SetValue("bytes", Variant(std::make_shared<MemoryBlock>(QByteArray(100, 'x'))));
+    everything->SetValue("folder", Variant(std::make_shared<FolderItem>("/tmp")));
+    everything->SetValue("unrelated", Variant(std::make_shared<Unrelated>()));
+    everything->SetValue("empty dict", Variant(std::make_shared<Dictionary>()));
+    everything->SetValue("empty list", Variant(std::make_shared<Collection>()));
+    everything->SetValue("shared", Variant(shared));
+    everything->SetValue("shared again", Variant(shared));
+    everything->SetValue("cyclic", Variant(cyclic));
+    auto list = std::make_shared<Collection>();
+    list->Add(Variant(true));
+    list->Add(Variant(shared));
+    list->Add(Variant());
+    everything->SetValue("list", Variant(list));
+    auto deep = std::make_shared<Dictionary>();
+    auto inner = deep;
+    for (int level = 0; level < kMaxDepth + 5; ++level) {
+        auto next = std::make_shared<Dictionary>();
+        inner->SetValue("k", Variant(next));
+        inner = next;
+    }
+    const std::pair<const char*, std::shared_ptr<Dictionary>> cases[] = {
+        {"empty", std::make_shared<Dictionary>()},
+        {"every kind", everything},
+        {"too deep", deep},
+    };
+    for (const auto& [what, d] : cases) {
+        for (const bool asPlist : {false, true}) {
+            SCOPED_TRACE(std::string(what) + ", " + dialect(asPlist));
+            EXPECT_EQ(ExportXMLString(d, asPlist).toStdString(), serializedModel(d, asPlist));
+            EXPECT_EQ(ExportXMLUtf8(d, asPlist), ExportXMLString(d, asPlist).toUtf8());
+        }
+    }
+}
+
 TEST(XmlWriter, NilDictionaryThrows)
 {
     EXPECT_THROW(ExportXML(nullptr, false), NilObjectException);
@@ -819,6 +888,68 @@ TEST_F(XmlWriterSave, LinksFollowedAndHardLinksBroken)
     EXPECT_EQ(readFile(target), exported(settings(), false));
     EXPECT_EQ(readFile(dir / "other name.xml"), "old settings");
     EXPECT_EQ(fs::hard_link_count(target), 1u);
+
+    // A relative link is resolved from its own folder, through a chain of links, to a target
+    // that need not exist yet.
+    fs::remove(target);
+    fs::create_directory(dir / "real");
+    fs::create_symlink("real/middle.xml", target);
+    fs::create_symlink("end.xml", dir / "real" / "middle.xml");
+    ASSERT_TRUE(SaveXML(settings(), FolderItem(target), false));
+    EXPECT_TRUE(fs::is_symlink(target));
+    EXPECT_TRUE(fs::is_symlink(dir / "real" / "middle.xml"));
+    EXPECT_EQ(readFile(dir / "real" / "end.xml"), exported(settings(), false));
+}
+
+// A name is the host's bytes: one that is not UTF-8 is written exactly and read back, and no
+// other name appears beside it.
+TEST_F(XmlWriterSave, NamesThatAreNotUtf8AreWrittenExactly)
+{
+    struct Case
+    {
+        const char* what;
+        fs::path folder; // inside dir, made first
+        std::string name;
+    };
+    const Case cases[] = {
+        {"a byte that is no UTF-8", "", "settings-\xff.xml"},
+        {"a cut-off sequence", "", "settings-\xe2\x82.xml"},
+        {"UTF-8", "", "caf\xc3\xa9.xml"},
+        {"a folder that is not UTF-8", "data\xff", "settings.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir / c.folder;
+        fs::create_directories(folder);
+        const fs::path file = folder / c.name;
+        ASSERT_TRUE(SaveXML(settings(), FolderItem(file), false));
+        EXPECT_EQ(readFile(file), exported(settings(), false));
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (!entry.is_directory())
+                names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{c.name});
+        auto back = std::make_shared<Dictionary>();
+        EXPECT_TRUE(LoadXML(back, FolderItem(file)));
+        EXPECT_EQ(back->Value("name").toString(), QString::fromUtf8("Grüße aus Köln"));
+        fs::remove(file);
+    }
+}
+
+// A replaced file keeps its mode; a new one gets what the umask leaves of 0666.
+TEST_F(XmlWriterSave, ModesOfNewAndReplacedFiles)
+{
+    const mode_t umaskWas = umask(022);
+    ASSERT_TRUE(SaveXML(settings(), FolderItem(target), false));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(SaveXML(settings(), FolderItem(target), false));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    umask(umaskWas);
+    EXPECT_EQ(listing(), onlyTarget);
 }
 
 // Keeps files written by this process below a size while it lives.

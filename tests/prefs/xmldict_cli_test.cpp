@@ -1,5 +1,6 @@
 #include "tests/support/test_support.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -94,6 +95,67 @@ TEST(XmldictCommandLine, ConvertsAndReportsFailures)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage: marrowind-xmldict"), std::string::npos);
     EXPECT_NE(help.out.find("3 when the\noutput cannot be written"), std::string::npos) << help.out;
+}
+
+// What the values cannot carry is converted all the same (exit 0), with one warning line for
+// each kind of loss; a document that loses nothing gives none.
+TEST(XmldictCommandLine, WarnsAboutWhatTheValuesCannotCarry)
+{
+    const auto plistOf = [](const std::string& entries) {
+        return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + entries + "</dict></plist>";
+    };
+    struct Case
+    {
+        const char* what;
+        std::string to;
+        std::string input;
+        std::string warning; // contained in standard error; empty: nothing may be there
+    };
+    const Case cases[] = {
+        {"Name and name", "xmldict",
+         plistOf("<key>Name</key><string>a</string><key>name</key><string>b</string>"),
+         "1 key(s) differing from another only in letter case"},
+        {"keys in letter case, nested in an array", "plist",
+         plistOf("<key>a</key><array><dict><key>K</key><true/><key>k</key><true/></dict></array>"),
+         "1 key(s) differing from another only in letter case"},
+        {"2^40", "xmldict", plistOf("<key>i</key><integer>1099511627776</integer>"),
+         "1 integer(s) beyond 32 bits or with a fraction, cut"},
+        {"a fraction in an integer", "xmldict", plistOf("<key>i</key><integer>2.5</integer>"),
+         "1 integer(s) beyond 32 bits or with a fraction, cut"},
+        {"1.5e-20", "xmldict", plistOf("<key>r</key><real>1.5e-20</real>"),
+         "1 real(s) rounded to 15 decimal places"},
+        {"-0.0", "xmldict", plistOf("<key>r</key><real>-0.0</real>"),
+         "1 real(s) -0.0 written without their sign"},
+        {"nil and a colour to a plist", "plist",
+         "<xmldict><key>n</key><null/><key>c</key><color>#FF</color></xmldict>",
+         "2 nil, colour or file value(s) written as false"},
+        {"nil and a colour to xmldict", "xmldict",
+         "<xmldict><key>n</key><null/><key>c</key><color>#FF</color></xmldict>", ""},
+        {"nothing lost", "xmldict",
+         plistOf("<key>a</key><integer>-2147483648</integer><key>b</key><real>0.25</real>"
+                 "<key>c</key><real>1e300</real><key>A2</key><true/><key>a3</key><true/>"),
+         ""},
+        {"the same key twice in one spelling is no warning", "xmldict",
+         plistOf("<key>k</key><true/><key>k</key><false/>"), ""},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(dir / "in", c.input);
+        const ProgramResult result =
+            runProgram(MARROWIND_XMLDICT_PROGRAM, {"--to", c.to, (dir / "in").string()});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_FALSE(result.out.empty());
+        if (c.warning.empty()) {
+            EXPECT_EQ(result.err, "");
+        } else {
+            EXPECT_NE(result.err.find("marrowind-xmldict: warning: " + (dir / "in").string() +
+                                      ": " + c.warning),
+                      std::string::npos)
+                << result.err;
+            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        }
+    }
 }
 
 TEST(XmldictCommandLine, InputThatCannotBeReadAndOutputThatCannotBeWritten)
