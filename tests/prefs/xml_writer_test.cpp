@@ -760,6 +760,7 @@ TEST(XmlWriter, TextIsTheModelSerialized)
             EXPECT_EQ(ExportXMLUtf8(d, asPlist), ExportXMLString(d, asPlist).toUtf8());
         }
     }
+    cyclic->SetValue("self", Variant()); // break the cycle so the objects are released
 }
 
 TEST(XmlWriter, NilDictionaryThrows)
