@@ -342,6 +342,8 @@ TEST(XmlReaderStrict, WhatIsNotWellFormedIsRefusedAndEncodingsAreHonoured)
          "<!DOCTYPE }xmldict PUBLIC \"-//Orrendel//DTD XMLDICT 1.1//EN\" \"x.dtd\">" +
              stringDocument("x"),
          kRefused},
+        {"a DOCTYPE whose name starts with a digit", "<!DOCTYPE 1xmldict>" + stringDocument("x"),
+         kRefused},
         {"an unclosed root", "<xmldict><key>v</key><string>x</string>", kRefused},
         {"a mismatched end tag", "<xmldict><key>v</key><string>x</key></xmldict>", kRefused},
 
@@ -487,6 +489,10 @@ TEST(XmlReaderStrict, WhatIsNotWellFormedIsRefusedAndEncodingsAreHonoured)
          "\xff\xfe" + wide(QString::fromUtf8(cafeDocument), 2, false, true), kRefused},
         {"UTF-32LE with two byte order marks",
          QByteArray("\xff\xfe\0\0", 4) + wide(QString::fromUtf8(cafeDocument), 4, false, true),
+         kRefused},
+        {"UTF-32 with a surrogate code unit in a string",
+         wide(QString::fromUtf8(stringDocument("a")), 4, false, true)
+             .replace(QByteArray("a\0\0\0", 4), QByteArray("\0\xd8\0\0", 4)),
          kRefused},
         {"UTF-32 beyond U+10FFFF",
          wide(QString::fromUtf8(cafeDocument), 4, false, true) + QByteArray("\0\0\x11\0", 4),
