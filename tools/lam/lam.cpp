@@ -4,6 +4,8 @@
 // nothing. Lines may be of any length and bytes pass unchanged (CR, NUL, invalid UTF-8): the
 // file is streamed in blocks and never held whole. Only this one form of lam is offered.
 
+#include "tools/common/block_output.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,48 +15,9 @@
 
 namespace {
 
-constexpr size_t kBlockSize = 1 << 17;
-
 // Fixed buffers: the tool runs once per input file, so it starts without the C++ library.
-char inputBlock[kBlockSize];
-char outputBlock[kBlockSize];
-
-class Output
-{
-public:
-    // Queues bytes; writes whenever the buffer fills. False once a write has failed.
-    bool put(std::string_view bytes)
-    {
-        if (m_used + bytes.size() > kBlockSize && !flush())
-            return false;
-        if (bytes.size() >= kBlockSize)
-            return writeAll(bytes);
-        std::memcpy(outputBlock + m_used, bytes.data(), bytes.size());
-        m_used += bytes.size();
-        return true;
-    }
-    bool flush()
-    {
-        const bool ok = writeAll(std::string_view(outputBlock, m_used));
-        m_used = 0;
-        return ok;
-    }
-
-private:
-    static bool writeAll(std::string_view bytes)
-    {
-        while (!bytes.empty()) {
-            const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            bytes.remove_prefix(size_t(n));
-        }
-        return true;
-    }
-    size_t m_used = 0;
-};
+char inputBlock[helper_tools::kBlockSize];
+helper_tools::BlockOutput out;
 
 int usage()
 {
@@ -84,10 +47,9 @@ int main(int argc, char** argv)
     if (fd < 0)
         return fail(path);
 
-    Output out;
     bool atLineStart = true;
     for (;;) {
-        const ssize_t n = read(fd, inputBlock, kBlockSize);
+        const ssize_t n = read(fd, inputBlock, helper_tools::kBlockSize);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
