@@ -36,6 +36,39 @@ void cutTo(int fd, off_t length)
     }
 }
 
+// A new empty file beside target, named target + tag + six letters or digits, open for
+// reading and writing; its name in made. -1 (errno telling why) when it cannot be made.
+int makeBeside(const std::string& target, const char* tag, std::string& made)
+{
+    std::string pattern = target + tag + "XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return -1;
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+    made = pattern;
+    return fd;
+}
+
+// The file a path names, a link at it followed; the path itself when it is no link.
+std::string resolvedPath(const std::string& path, std::string& reason)
+{
+    struct stat link;
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr) {
+        reason = std::strerror(errno);
+        return {};
+    }
+    return resolved;
+}
+
+bool isFile(const std::string& path, dev_t device, ino_t inode)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && info.st_dev == device && info.st_ino == inode;
+}
+
 } // namespace
 
 OutputFile::OutputFile(std::filesystem::path path) : m_path(std::move(path)) {}
@@ -44,6 +77,8 @@ OutputFile::~OutputFile()
 {
     if (m_fd >= 0)
         close(m_fd);
+    if (m_asideFd >= 0)
+        close(m_asideFd);
 }
 
 std::string OutputFile::unsuitable() const
@@ -165,12 +200,107 @@ void OutputFile::commandEnded(std::optional<off_t> expectedGrowth)
     m_lastLength = now;
 }
 
+bool OutputFile::replaceWithEmpty(std::string& reason)
+{
+    if (!m_open || m_created || m_oldLength == 0 || replaced())
+        return true;
+    const std::string target = resolvedPath(m_path.string(), reason);
+    if (target.empty())
+        return false;
+    struct stat old;
+    if (fstat(m_fd, &old) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    std::string fresh;
+    const int freshFd = makeBeside(target, ".marrowind-new-", fresh);
+    if (freshFd < 0) {
+        reason = std::string("cannot make the new output file beside it: ") + std::strerror(errno);
+        return false;
+    }
+    const auto giveUp = [&](const char* what, int error) {
+        unlink(fresh.c_str());
+        close(freshFd);
+        reason = std::string(what) + std::strerror(error);
+        return false;
+    };
+    fchmod(freshFd, old.st_mode & 07777); // as far as we may; the owner stays ours
+    flock(freshFd, LOCK_EX | LOCK_NB);    // nobody knows its name yet
+    std::string aside;
+    const int placeholder = makeBeside(target, ".marrowind-old-", aside);
+    if (placeholder < 0)
+        return giveUp("cannot set it aside: ", errno);
+    close(placeholder);
+    // A second name first, so that the path never stops leading to a file. A file system
+    // without hard links gets the old file renamed instead (over the name just reserved).
+    unlink(aside.c_str());
+    const bool linked = link(target.c_str(), aside.c_str()) == 0;
+    if (!linked && (errno == EEXIST || rename(target.c_str(), aside.c_str()) != 0))
+        return giveUp("cannot set it aside: ", errno);
+    if (rename(fresh.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        if (linked)
+            unlink(aside.c_str());
+        else
+            rename(aside.c_str(), target.c_str());
+        return giveUp("cannot put a new file in its place: ", error);
+    }
+    struct stat made;
+    fstat(freshFd, &made);
+    m_asideFd = m_fd; // the old file stays locked: a job waiting on it finds the new one after us
+    m_fd = freshFd;
+    m_aside = aside;
+    m_target = target;
+    m_asideDevice = old.st_dev;
+    m_asideInode = old.st_ino;
+    m_device = made.st_dev;
+    m_inode = made.st_ino;
+    m_oldLength = m_lastLength = 0;
+    return true;
+}
+
+bool OutputFile::asideIsOld() const
+{
+    struct stat info;
+    return lstat(m_aside.c_str(), &info) == 0 && info.st_dev == m_asideDevice &&
+           info.st_ino == m_asideInode;
+}
+
+void OutputFile::dropOldFile()
+{
+    if (replaced() && asideIsOld() && unlink(m_aside.c_str()) == 0)
+        m_aside.clear();
+}
+
+OutputFile::Restored OutputFile::putOldFileBack()
+{
+    // The new file holds the job's bytes only.
+    const bool inPlace = isFile(m_target, m_device, m_inode);
+    if (inPlace && asideIsOld() && rename(m_aside.c_str(), m_target.c_str()) == 0) {
+        m_aside.clear();
+        return Restored::AsItWas;
+    }
+    cutTo(m_fd, 0);
+    // The new file was removed or moved away: the old one goes back, unless another file has
+    // taken the path meanwhile.
+    struct stat info;
+    if (!inPlace && lstat(m_target.c_str(), &info) != 0 && errno == ENOENT && asideIsOld() &&
+        link(m_aside.c_str(), m_target.c_str()) == 0) {
+        unlink(m_aside.c_str());
+        m_aside.clear();
+        return Restored::AsItWas;
+    }
+    return Restored::OldFileAside;
+}
+
 OutputFile::Restored OutputFile::restore()
 {
     if (!m_open)
         return Restored::AsItWas;
     if (m_othersWrote || length() != m_lastLength)
         return Restored::KeptChanged;
+    if (replaced())
+        return putOldFileBack();
     if (!m_created) {
         cutTo(m_fd, m_oldLength); // wherever the file is now: these bytes are the job's
         return Restored::AsItWas;

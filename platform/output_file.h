@@ -47,19 +47,42 @@ public:
     void commandStarting();
     void commandEnded(std::optional<off_t> expectedGrowth = std::nullopt);
 
+    // With the file open, for a job that replaces the output instead of adding to it: sets the
+    // file aside in its folder (the folder of the file a link at the path leads to) under the
+    // new name NAME.marrowind-old-XXXXXX, and puts an empty file with its permissions in its
+    // place, locked while the old one stays locked too; from here on the empty file is the
+    // output. The old file gets its second name before the new one takes the path, so the path
+    // leads to a file at every moment and a crash leaves the old one under one of its names.
+    // Nothing is done when open made the file or it is empty. False, with the system's reason,
+    // when it cannot be done; nothing has changed then.
+    bool replaceWithEmpty(std::string& reason);
+    // Whether the old file is set aside now (replaceWithEmpty, and not put back or dropped).
+    bool replaced() const { return !m_aside.empty(); }
+    // Where the old file lies while it is set aside; empty when it is not.
+    const std::string& oldFilePath() const { return m_aside; }
+    // The job went well: removes the old file set aside, when that name still leads to it.
+    void dropOldFile();
+
     enum class Restored {
-        AsItWas,     // cut back to its length before the job, or removed when the job made it
-        KeptChanged, // another program wrote to it during the job: everything was kept
-        LeftEmpty,   // the job made it but could not remove it: it was cut to nothing
+        AsItWas,      // cut back to its length before the job, removed when the job made it, or
+                      // the file set aside put back in its place
+        KeptChanged,  // another program wrote to it during the job: everything was kept
+        LeftEmpty,    // the job made it but could not remove it: it was cut to nothing
+        OldFileAside, // the job's bytes were taken back, but the file set aside could not be put
+                      // back in its place: it stays at oldFilePath
     };
     // Takes back what the job wrote: cuts the file back to its old length, or removes it when
     // open created it (only while the path still leads to it; a file that took its place is
-    // never touched). When another program wrote to it meanwhile, or does while this runs, it is
-    // left as it is. AsItWas when it was never opened.
+    // never touched), or puts the file set aside back in its place. When another program wrote
+    // to it meanwhile, or does while this runs, it is left as it is (and a file set aside stays
+    // aside). AsItWas when it was never opened.
     Restored restore();
 
 private:
     off_t length() const;
+    // Whether the path set aside still leads to the old file.
+    bool asideIsOld() const;
+    Restored putOldFileBack();
 
     std::filesystem::path m_path;
     int m_fd = -1;
@@ -71,4 +94,11 @@ private:
     bool m_created = false;
     dev_t m_device = 0;
     ino_t m_inode = 0;
+    // A file set aside by replaceWithEmpty: its new name, the file's own path (a link at m_path
+    // resolved), its identity, and a descriptor that keeps it locked.
+    std::string m_aside;
+    std::string m_target;
+    dev_t m_asideDevice = 0;
+    ino_t m_asideInode = 0;
+    int m_asideFd = -1;
 };
