@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -91,17 +92,30 @@ QString emptyFileLeft(const std::string& file)
     return tr("The output file \u201C%1\u201D could not be removed; an empty file was left.")
         .arg(shownPath(file));
 }
-
-// A name for a terminal line: in single quotes, control characters (a newline, say) as "?", so
-// that the line stays one line.
-QString quoted(const std::string& name)
+QString oldFileKept(const std::string& file)
 {
-    QString shown = QString::fromLocal8Bit(name.data(), qsizetype(name.size()));
-    for (QChar& c : shown) {
+    return QCoreApplication::translate("combineFiles",
+                                       "The earlier output file could not be put back in its "
+                                       "place; it was kept as \u201C%1\u201D.")
+        .arg(shownPath(file));
+}
+
+// The text with control characters (a newline, say) as "?", so that it stays on one line.
+QString onOneLine(QString text)
+{
+    for (QChar& c : text) {
         if (c.category() == QChar::Other_Control)
             c = QLatin1Char('?');
     }
-    return QLatin1Char('\'') + shown + QLatin1Char('\'');
+    return text;
+}
+
+// A name for a terminal line: in single quotes, on one line.
+QString quoted(const std::string& name)
+{
+    return QLatin1Char('\'') +
+           onOneLine(QString::fromLocal8Bit(name.data(), qsizetype(name.size()))) +
+           QLatin1Char('\'');
 }
 
 // What the terminal is told of a failure, before any note on the output.
@@ -172,14 +186,16 @@ bool isFileToCombine(const FolderItem& entry, const FolderItem& outputFile)
 }
 
 // The tools that the command lines of a job of files files run.
-std::vector<std::string> toolsFor(bool skip_header, bool add_filename, int files)
+std::vector<std::string> toolsFor(const CombineOptions& options, int files)
 {
+    if (usesAppendTool(options))
+        return {"marrowind-append"};
     std::vector<std::string> tools;
-    if (add_filename)
+    if (options.add_filename)
         tools.emplace_back("lam");
     else
         tools.emplace_back("cat");
-    if (skip_header && files > 1)
+    if (options.skip_header && files > 1)
         tools.emplace_back("tail");
     return tools;
 }
@@ -193,6 +209,8 @@ CombineFailure::Note noteFor(OutputFile::Restored restored)
         return CombineFailure::Note::ChangedByAnother;
     case OutputFile::Restored::LeftEmpty:
         return CombineFailure::Note::EmptyFileLeft;
+    case OutputFile::Restored::OldFileAside: // told through the failure's oldFilePath
+        break;
     }
     return CombineFailure::Note::None;
 }
@@ -219,6 +237,301 @@ std::string csvField(const std::string& text)
     return field + "\"";
 }
 
+// One run of combineFiles, in its steps: validate, list the input folder, check the tools, then
+// for each entry open the output (at the first file) and run its command, and put the output
+// back when the job ends early. Each step answers nullopt to go on, or the job's answer once
+// it has ended.
+class CombineJob
+{
+public:
+    CombineJob(FolderItem sourceFolder, FolderItem outputFolder, std::string outputName,
+               std::string extension, CombineOptions options, CombineMonitor& monitor)
+        : m_sourceFolder(std::move(sourceFolder)), m_outputFolder(std::move(outputFolder)),
+          m_outputName(std::move(outputName)), m_extension(std::move(extension)),
+          m_options(std::move(options)), m_monitor(monitor)
+    {}
+    CombineJob(const CombineJob&) = delete;
+    CombineJob& operator=(const CombineJob&) = delete;
+
+    int run();
+
+private:
+    std::optional<int> validate();
+    std::optional<int> list();
+    std::optional<int> checkTools();
+    std::optional<int> openOutput();
+    std::optional<int> runEntry(int index);
+    std::optional<int> runFile(const FolderItem& entry);
+    int succeeded();
+
+    int report(const CombineFailure& failure);
+    // Ends the shell before the output is touched, so that nothing of it can still be writing;
+    // then, with takeBack (always once a replacing job has set the old file aside), takes back
+    // what the job wrote.
+    int failed(CombineFailure failure, bool takeBack);
+    int cancelled();
+    bool stopWanted();
+    // A tool that cannot be found (exit status 127) fails every file alike: named once, it ends
+    // the job before the output is touched, or after taking back what was written.
+    std::optional<std::string> missingTool();
+
+    const FolderItem m_sourceFolder;
+    const FolderItem m_outputFolder;
+    const std::string m_outputName;
+    const std::string m_extension;
+    const CombineOptions m_options;
+    CombineMonitor& m_monitor;
+
+    FolderItem m_outputFile;
+    std::string m_outputPath;
+    std::optional<OutputFile> m_output;
+    std::optional<Shell> m_shell;
+    bool m_stopping = false;
+    int m_entryCount = 0;
+    // By index of the listing: the display name of a file to combine, empty for other entries.
+    std::vector<std::string> m_listed;
+    int m_total = 0;   // files to combine in the listing
+    int m_started = 0; // files whose command has run; the first one's header row is kept
+    int m_combined = 0;
+    std::string m_firstFileShellPath;
+};
+
+int CombineJob::run()
+{
+    if (const std::optional<int> ended = validate())
+        return *ended;
+    try {
+        if (const std::optional<int> ended = list())
+            return *ended;
+        if (const std::optional<int> ended = checkTools())
+            return *ended;
+        for (int j = 1; j <= m_entryCount; ++j) {
+            if (const std::optional<int> ended = runEntry(j))
+                return *ended;
+        }
+        return succeeded();
+    } catch (const IOException& failure) {
+        using Kind = CombineFailure::Kind;
+        const bool shellDied = m_shell->Interrupted();
+        return failed({shellDied ? Kind::ShellDied : Kind::InputUnreadable, {}, failure.what()},
+                      false);
+    }
+}
+
+std::optional<int> CombineJob::validate()
+{
+    using Kind = CombineFailure::Kind;
+    if (const std::optional<CombineFailure> problem = outputProblem(m_outputFolder, m_outputName))
+        return report(*problem);
+    m_outputFile = GetFolderItem(m_outputFolder.AbsolutePath() + m_outputName);
+    m_outputPath = m_outputFile.path().string();
+    m_output.emplace(m_outputFile.path());
+    // Never opened, so a reader waiting on a named pipe there is not disturbed.
+    if (const std::string reason = m_output->unsuitable(); !reason.empty())
+        return report({Kind::OutputUnwritable, m_outputPath, reason});
+    try {
+        m_shell.emplace();
+    } catch (const IOException& failure) {
+        return report({Kind::ShellCannotStart, {}, failure.what()});
+    }
+    // A long command keeps the window alive and can be cancelled.
+    m_shell->whileWaiting = [this] {
+        cooperativeYield();
+        return !stopWanted();
+    };
+    return std::nullopt;
+}
+
+std::optional<int> CombineJob::list()
+{
+    try {
+        m_entryCount = m_sourceFolder.Count();
+    } catch (const IOException& failure) {
+        return failed({CombineFailure::Kind::InputUnlisted, m_sourceFolder.path().string(),
+                       std::strerror(failure.errorNumber())},
+                      false);
+    }
+    // The listing is a snapshot: an output file created in the input folder by the job never
+    // shifts, hides or repeats another entry. The files to combine are noted as it was taken,
+    // so that one gone by its turn is told of.
+    m_listed.assign(size_t(m_entryCount), std::string());
+    for (int j = 1; j <= m_entryCount; ++j) {
+        const FolderItem entry = m_sourceFolder.Item(j);
+        if (isFileToCombine(entry, m_outputFile)) {
+            m_listed[size_t(j) - 1] = entry.DisplayName();
+            ++m_total;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> CombineJob::checkTools()
+{
+    if (m_total == 0)
+        return std::nullopt;
+    const std::optional<std::string> missing = missingTool();
+    if (m_stopping)
+        return cancelled();
+    if (m_shell->Interrupted())
+        throw IOException("the shell died", 0);
+    if (missing)
+        return failed({CombineFailure::Kind::ToolMissing, *missing}, false);
+    return std::nullopt;
+}
+
+std::optional<int> CombineJob::openOutput()
+{
+    using Kind = CombineFailure::Kind;
+    // Another job on the same file: wait for it, or not, as the caller says.
+    bool waiting = false;
+    std::string reason;
+    for (OutputFile::Opening opening = m_output->open(reason);
+         opening != OutputFile::Opening::Opened; opening = m_output->open(reason)) {
+        if (opening == OutputFile::Opening::Failed)
+            return failed({Kind::OutputUnwritable, m_outputPath, reason}, false);
+        if (!waiting && !m_monitor.waitForOutput(m_outputPath))
+            return failed({Kind::OutputBusy, m_outputPath}, false);
+        waiting = true;
+        waitUnlessTerminated(50);
+        cooperativeYield();
+        if (stopWanted())
+            return cancelled();
+    }
+    if (m_options.replaceOutput && !m_output->replaceWithEmpty(reason))
+        return failed({Kind::OutputUnwritable, m_outputPath, reason}, false);
+    return std::nullopt;
+}
+
+std::optional<int> CombineJob::runEntry(int index)
+{
+    const FolderItem entry = m_sourceFolder.Item(index);
+    if (isFileToCombine(entry, m_outputFile)) {
+        if (const std::optional<int> ended = runFile(entry))
+            return ended;
+    } else if (const std::string& listed = m_listed[size_t(index) - 1]; !listed.empty()) {
+        m_monitor.fileVanished(listed);
+    }
+    cooperativeYield();
+    if (stopWanted())
+        return cancelled();
+    return std::nullopt;
+}
+
+std::optional<int> CombineJob::runFile(const FolderItem& entry)
+{
+    using Kind = CombineFailure::Kind;
+    const bool firstFile = ++m_started == 1;
+    if (firstFile) {
+        if (const std::optional<int> ended = openOutput())
+            return ended;
+        m_firstFileShellPath = entry.ShellPath();
+    }
+    const std::string name = entry.DisplayName();
+    m_monitor.fileStarting(m_started, std::max(m_total, m_started), name);
+    // Gone or replaced since the last command: nothing more is written there.
+    if (const std::string problem = m_output->writeProblem(false); !problem.empty())
+        return failed({Kind::OutputUnwritable, m_outputPath, problem}, true);
+    // A cat line appends its input whole: anything else appended meanwhile is another
+    // program's. (What the other tools append cannot be told without reading.)
+    const bool copiesWhole = !usesAppendTool(m_options) && !m_options.add_filename &&
+                             !(m_options.skip_header && !firstFile);
+    std::error_code unknown;
+    const std::uintmax_t inputSize = copiesWhole ? fs::file_size(entry.path(), unknown) : 0;
+    const CommandParts parts{entry.ShellPath(),
+                             m_outputFile.ShellPath(),
+                             rowPrefix(name, m_extension),
+                             rowPrefix(m_options.fileColumnName, m_extension),
+                             firstFile,
+                             m_firstFileShellPath};
+    m_output->commandStarting();
+    m_shell->Execute(combineCommand(parts, m_options));
+    const int errorCode = m_shell->ErrorCode();
+    // What the command wrote is the job's, even when it was stopped.
+    m_output->commandEnded(copiesWhole && !unknown && errorCode == 0 && !m_stopping
+                               ? std::optional<off_t>(off_t(inputSize))
+                               : std::nullopt);
+    if (m_stopping)
+        return cancelled();
+    if (m_shell->Interrupted())
+        throw IOException("the shell died under a command", 0);
+    const bool leftOut = m_options.checkHeaders && !firstFile && errorCode == kFirstLinesDiffer;
+    if (const std::string problem = m_output->writeProblem(errorCode != 0 && !leftOut);
+        !problem.empty())
+        return failed({Kind::OutputUnwritable, m_outputPath, problem}, true);
+    if (errorCode == 127) {
+        const std::optional<std::string> missing = missingTool();
+        if (m_stopping)
+            return cancelled();
+        if (m_shell->Interrupted())
+            throw IOException("the shell died", 0);
+        if (missing)
+            return failed({Kind::ToolMissing, *missing}, true);
+    }
+    if (leftOut) {
+        m_monitor.fileLeftOut(name);
+        return std::nullopt;
+    }
+    ++m_combined;
+    if (errorCode != 0)
+        m_monitor.fileFailed(name, errorCode);
+    return std::nullopt;
+}
+
+int CombineJob::succeeded()
+{
+    m_shell.reset();
+    m_output->dropOldFile();
+    m_monitor.jobEnding();
+    return m_combined;
+}
+
+int CombineJob::report(const CombineFailure& failure)
+{
+    m_monitor.jobEnding();
+    m_monitor.jobFailed(failure);
+    return -1;
+}
+
+int CombineJob::failed(CombineFailure failure, bool takeBack)
+{
+    failure.errorCode = m_shell ? m_shell->ErrorCode() : 0;
+    m_shell.reset();
+    if (takeBack || m_output->replaced())
+        failure.note = noteFor(m_output->restore());
+    failure.outputPath = m_outputPath;
+    failure.oldFilePath = m_output->oldFilePath();
+    return report(failure);
+}
+
+int CombineJob::cancelled()
+{
+    m_shell.reset();
+    const CombineFailure::Note note = noteFor(m_output->restore());
+    const std::string oldFile = m_output->oldFilePath();
+    if (note != CombineFailure::Note::None || !oldFile.empty())
+        return report({CombineFailure::Kind::Cancelled, {}, {}, 0, note, m_outputPath, oldFile});
+    m_monitor.jobEnding();
+    return kCombineCancelled;
+}
+
+bool CombineJob::stopWanted()
+{
+    m_stopping = m_stopping || m_monitor.cancelRequested() || terminationSignal() != 0;
+    return m_stopping;
+}
+
+std::optional<std::string> CombineJob::missingTool()
+{
+    for (const std::string& tool : toolsFor(m_options, m_total)) {
+        const bool found = m_shell->Finds(tool);
+        if (m_stopping || m_shell->Interrupted())
+            return std::nullopt;
+        if (!found)
+            return tool;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string rowPrefix(const std::string& displayName, const std::string& extension)
@@ -227,17 +540,89 @@ std::string rowPrefix(const std::string& displayName, const std::string& extensi
     return (separator == "," ? csvField(displayName) : displayName) + separator;
 }
 
-std::string combineCommand(const std::string& inputShellPath, const std::string& outputShellPath,
-                           const std::string& prefix, bool skip_header, bool add_filename,
-                           bool firstFile)
+bool usesAppendTool(const CombineOptions& options)
 {
-    const bool dropHeader = skip_header && !firstFile;
-    if (!add_filename)
-        return (dropHeader ? "tail -n +2 " : "cat ") + inputShellPath + " >> " + outputShellPath;
-    // The prefix is one shell word however it is written: a name without ' gives exactly
-    // 'name<separator>'.
-    const std::string prefixed = "lam -s '" + shellQuoteBody(prefix) + "' " + inputShellPath;
-    return prefixed + (dropHeader ? " | tail -n +2 >> " : " >> ") + outputShellPath;
+    return options.checkHeaders || options.ensureNewline || options.stripByteOrderMarks ||
+           (options.add_filename && !options.fileColumnName.empty());
+}
+
+std::string combineCommand(const CommandParts& parts, const CombineOptions& options)
+{
+    const bool dropHeader = options.skip_header && !parts.firstFile;
+    const std::string& input = parts.inputShellPath;
+    const std::string& output = parts.outputShellPath;
+    if (!usesAppendTool(options)) {
+        if (!options.add_filename)
+            return (dropHeader ? "tail -n +2 " : "cat ") + input + " >> " + output;
+        // The prefix is one shell word however it is written: a name without ' gives exactly
+        // 'name<separator>'.
+        const std::string prefixed = "lam -s '" + shellQuoteBody(parts.prefix) + "' " + input;
+        return prefixed + (dropHeader ? " | tail -n +2 >> " : " >> ") + output;
+    }
+    std::string line = "marrowind-append";
+    if (options.checkHeaders && !parts.firstFile)
+        line += " --same-first-line-as " + parts.firstFileShellPath;
+    if (dropHeader)
+        line += " --skip-first-line";
+    if (options.stripByteOrderMarks)
+        line += " --strip-bom";
+    if (options.add_filename) {
+        line += " --prefix " + shellQuote(parts.prefix);
+        if (!options.fileColumnName.empty() && !dropHeader)
+            line += " --first-prefix " + shellQuote(parts.headerPrefix);
+    } else if (options.ensureNewline) {
+        line += " --end-last-line";
+    }
+    return line + " " + input + " >> " + output;
+}
+
+std::vector<FolderItem> filesToCombine(const FolderItem& sourceFolder,
+                                       const FolderItem& outputFolder,
+                                       const std::string& targetFilename,
+                                       const std::string& extension)
+{
+    const std::string outputName = targetFilename + extension;
+    FolderItem outputFile;
+    if (!outputProblem(outputFolder, outputName))
+        outputFile = GetFolderItem(outputFolder.AbsolutePath() + outputName);
+    std::vector<FolderItem> files;
+    const int count = sourceFolder.Count();
+    for (int j = 1; j <= count; ++j) {
+        FolderItem entry = sourceFolder.Item(j);
+        if (isFileToCombine(entry, outputFile))
+            files.push_back(std::move(entry));
+    }
+    return files;
+}
+
+QString leftOutMessage(const std::vector<std::string>& names)
+{
+    constexpr size_t kNamed = 10;
+    QString text =
+        names.size() == 1
+            ? QCoreApplication::translate("combineFiles",
+                                          "This file was left out: its first line differs from "
+                                          "the first file's.")
+            : QCoreApplication::translate("combineFiles",
+                                          "These %1 files were left out: their first lines "
+                                          "differ from the first file's.")
+                  .arg(names.size());
+    text += QLatin1Char('\n');
+    for (size_t i = 0; i < names.size() && i < kNamed; ++i)
+        text += QLatin1Char('\n') + onOneLine(shownPath(names[i]));
+    if (names.size() > kNamed)
+        text +=
+            QLatin1Char('\n') +
+            QCoreApplication::translate("combineFiles", "and %1 more").arg(names.size() - kNamed);
+    return text;
+}
+
+QString leftOutLine(const std::string& name)
+{
+    return QCoreApplication::translate("combineFiles",
+                                       "left out %1: its first line differs from the first "
+                                       "file's")
+        .arg(quoted(name));
 }
 
 QString windowMessage(const CombineFailure& failure)
@@ -277,37 +662,46 @@ QString windowMessage(const CombineFailure& failure)
     case Kind::Cancelled:
         break;
     }
-    QString note;
+    QStringList sentences{message};
     if (failure.note == CombineFailure::Note::ChangedByAnother)
-        note = changedByAnother();
+        sentences << changedByAnother();
     else if (failure.note == CombineFailure::Note::EmptyFileLeft)
-        note = emptyFileLeft(failure.outputPath);
-    if (message.isEmpty() || note.isEmpty())
-        return message + note;
-    return message + QLatin1Char(' ') + note;
+        sentences << emptyFileLeft(failure.outputPath);
+    if (!failure.oldFilePath.empty())
+        sentences << oldFileKept(failure.oldFilePath);
+    sentences.removeAll(QString());
+    return sentences.join(QLatin1Char(' '));
 }
 
 QString terminalMessage(const CombineFailure& failure, const std::string& inputFolder,
                         const std::string& outputFolder)
 {
-    const QString text = terminalText(failure, inputFolder, outputFolder);
+    QString text = terminalText(failure, inputFolder, outputFolder);
     switch (failure.note) {
     case CombineFailure::Note::None:
         break;
     case CombineFailure::Note::ChangedByAnother:
-        return tr("%1; the output file was changed by another program during the job; it was "
+        text = tr("%1; the output file was changed by another program during the job; it was "
                   "left as it is")
-            .arg(text);
+                   .arg(text);
+        break;
     case CombineFailure::Note::EmptyFileLeft:
-        return tr("%1; %2 could not be removed; an empty file was left")
-            .arg(text, quoted(failure.outputPath));
+        text = tr("%1; %2 could not be removed; an empty file was left")
+                   .arg(text, quoted(failure.outputPath));
+        break;
     }
+    if (!failure.oldFilePath.empty())
+        text = QCoreApplication::translate("combineFiles",
+                                           "%1; the earlier output file could not be put back; "
+                                           "it was kept as %2")
+                   .arg(text, quoted(failure.oldFilePath));
     return text;
 }
 
 void CombineMonitor::fileStarting(int, int, const std::string&) {}
 void CombineMonitor::fileFailed(const std::string&, int) {}
 void CombineMonitor::fileVanished(const std::string&) {}
+void CombineMonitor::fileLeftOut(const std::string&) {}
 bool CombineMonitor::waitForOutput(const std::string&)
 {
     return true;
@@ -323,178 +717,12 @@ void CombineMonitor::jobFailed(const CombineFailure& failure)
 }
 
 int combineFiles(FolderItem sourceFolder, FolderItem outputFolder, std::string targetFilename,
-                 std::string extension, bool skip_header, bool add_filename,
-                 CombineMonitor* monitor)
+                 std::string extension, CombineOptions options, CombineMonitor* monitor)
 {
-    using Kind = CombineFailure::Kind;
     CombineMonitor unwatched;
-    if (monitor == nullptr)
-        monitor = &unwatched;
-    const auto report = [&](const CombineFailure& failure) {
-        monitor->jobEnding();
-        monitor->jobFailed(failure);
-        return -1;
-    };
-    const std::string outputName = targetFilename + extension;
-    if (const std::optional<CombineFailure> problem = outputProblem(outputFolder, outputName))
-        return report(*problem);
-    const FolderItem outputFile = GetFolderItem(outputFolder.AbsolutePath() + outputName);
-    const std::string outputPath = outputFile.path().string();
-    OutputFile output(outputFile.path());
-    // Never opened, so a reader waiting on a named pipe there is not disturbed.
-    if (const std::string reason = output.unsuitable(); !reason.empty())
-        return report({Kind::OutputUnwritable, outputPath, reason});
-
-    std::optional<Shell> shell;
-    try {
-        shell.emplace();
-    } catch (const IOException& failure) {
-        return report({Kind::ShellCannotStart, {}, failure.what()});
-    }
-    bool stopping = false;
-    const auto stopWanted = [&] {
-        stopping = stopping || monitor->cancelRequested() || terminationSignal() != 0;
-        return stopping;
-    };
-    // A long command keeps the window alive and can be cancelled.
-    shell->whileWaiting = [&] {
-        cooperativeYield();
-        return !stopWanted();
-    };
-    // Ends the shell before the output is touched, so that nothing of it can still be writing;
-    // then, with takeBack, takes back what the job wrote.
-    const auto failed = [&](CombineFailure failure, bool takeBack) {
-        failure.errorCode = shell->ErrorCode();
-        shell.reset();
-        if (takeBack)
-            failure.note = noteFor(output.restore());
-        failure.outputPath = outputPath;
-        return report(failure);
-    };
-    const auto cancelled = [&] {
-        shell.reset();
-        const CombineFailure::Note note = noteFor(output.restore());
-        if (note != CombineFailure::Note::None)
-            return report({Kind::Cancelled, {}, {}, 0, note, outputPath});
-        monitor->jobEnding();
-        return kCombineCancelled;
-    };
-
-    try {
-        int entryCount = 0;
-        try {
-            entryCount = sourceFolder.Count();
-        } catch (const IOException& failure) {
-            return failed({Kind::InputUnlisted, sourceFolder.path().string(),
-                           std::strerror(failure.errorNumber())},
-                          false);
-        }
-        // The listing is a snapshot: an output file created in the input folder by the job
-        // never shifts, hides or repeats another entry. The files to combine are noted as it
-        // was taken, so that one gone by its turn is told of.
-        std::vector<std::string> listed(static_cast<size_t>(entryCount));
-        int total = 0;
-        for (int j = 1; j <= entryCount; ++j) {
-            const FolderItem entry = sourceFolder.Item(j);
-            if (isFileToCombine(entry, outputFile)) {
-                listed[size_t(j) - 1] = entry.DisplayName();
-                ++total;
-            }
-        }
-        const std::vector<std::string> tools = toolsFor(skip_header, add_filename, total);
-        // A tool that cannot be found (exit status 127) fails every file alike: named once, it
-        // ends the job before the output is touched, or after taking back what was written.
-        const auto missingTool = [&]() -> std::optional<std::string> {
-            for (const std::string& tool : tools) {
-                const bool found = shell->Finds(tool);
-                if (stopping || shell->Interrupted())
-                    return std::nullopt;
-                if (!found)
-                    return tool;
-            }
-            return std::nullopt;
-        };
-        if (total > 0) {
-            const std::optional<std::string> missing = missingTool();
-            if (stopping)
-                return cancelled();
-            if (shell->Interrupted())
-                throw IOException("the shell died", 0);
-            if (missing)
-                return failed({Kind::ToolMissing, *missing}, false);
-        }
-
-        int combined = 0;
-        for (int j = 1; j <= entryCount; ++j) {
-            const FolderItem entry = sourceFolder.Item(j);
-            if (isFileToCombine(entry, outputFile)) {
-                ++combined;
-                if (combined == 1) {
-                    // Another job on the same file: wait for it, or not, as the caller says.
-                    bool waiting = false;
-                    std::string reason;
-                    for (OutputFile::Opening opening = output.open(reason);
-                         opening != OutputFile::Opening::Opened; opening = output.open(reason)) {
-                        if (opening == OutputFile::Opening::Failed)
-                            return failed({Kind::OutputUnwritable, outputPath, reason}, false);
-                        if (!waiting && !monitor->waitForOutput(outputPath))
-                            return failed({Kind::OutputBusy, outputPath}, false);
-                        waiting = true;
-                        waitUnlessTerminated(50);
-                        cooperativeYield();
-                        if (stopWanted())
-                            return cancelled();
-                    }
-                }
-                monitor->fileStarting(combined, std::max(total, combined), entry.DisplayName());
-                // Gone or replaced since the last command: nothing more is written there.
-                if (const std::string problem = output.writeProblem(false); !problem.empty())
-                    return failed({Kind::OutputUnwritable, outputPath, problem}, true);
-                // A cat line appends its input whole: anything else appended meanwhile is
-                // another program's. (What tail and lam append cannot be told without reading.)
-                const bool copiesWhole = !add_filename && !(skip_header && combined > 1);
-                std::error_code unknown;
-                const std::uintmax_t inputSize = fs::file_size(entry.path(), unknown);
-                output.commandStarting();
-                shell->Execute(combineCommand(entry.ShellPath(), outputFile.ShellPath(),
-                                              rowPrefix(entry.DisplayName(), extension),
-                                              skip_header, add_filename, combined == 1));
-                const int errorCode = shell->ErrorCode();
-                // What the command wrote is the job's, even when it was stopped.
-                output.commandEnded(copiesWhole && !unknown && errorCode == 0 && !stopping
-                                        ? std::optional<off_t>(off_t(inputSize))
-                                        : std::nullopt);
-                if (stopping)
-                    return cancelled();
-                if (shell->Interrupted())
-                    throw IOException("the shell died under a command", 0);
-                if (const std::string problem = output.writeProblem(errorCode != 0);
-                    !problem.empty())
-                    return failed({Kind::OutputUnwritable, outputPath, problem}, true);
-                if (errorCode == 127) {
-                    const std::optional<std::string> missing = missingTool();
-                    if (stopping)
-                        return cancelled();
-                    if (shell->Interrupted())
-                        throw IOException("the shell died", 0);
-                    if (missing)
-                        return failed({Kind::ToolMissing, *missing}, true);
-                }
-                if (errorCode != 0)
-                    monitor->fileFailed(entry.DisplayName(), errorCode);
-            } else if (!listed[size_t(j) - 1].empty()) {
-                monitor->fileVanished(listed[size_t(j) - 1]);
-            }
-            cooperativeYield();
-            if (stopWanted())
-                return cancelled();
-        }
-        shell.reset();
-        monitor->jobEnding();
-        return combined;
-    } catch (const IOException& failure) {
-        const bool shellDied = shell->Interrupted();
-        return failed({shellDied ? Kind::ShellDied : Kind::InputUnreadable, {}, failure.what()},
-                      false);
-    }
+    std::string outputName = targetFilename + extension;
+    CombineJob job(std::move(sourceFolder), std::move(outputFolder), std::move(outputName),
+                   std::move(extension), std::move(options),
+                   monitor != nullptr ? *monitor : unwatched);
+    return job.run();
 }

@@ -55,6 +55,18 @@ TEST(CombineCommandLine, ExitCodesAndOutput)
         {{"--skip-header=yes", in, out}, 2, "", "--skip-header"},
         {{in, (dir / "missing").string()}, 1, "", "cannot find the output folder"},
         {{"--name", "a/b", in, out}, 1, "", "cannot be used as the output file's name"},
+        {{"--name", "New", "--check-headers", "--ensure-newline", "--strip-bom", "--replace",
+          "--add-filename", "--filename-header", "file", in, out},
+         0,
+         "2 files checked and combined.\n",
+         ""},
+        {{"--filename-header", "file", in, out}, 2, "", "--filename-header needs --add-filename"},
+        {{"--add-filename", "--filename-header=", in, out},
+         2,
+         "",
+         "--filename-header needs a name"},
+        {{in, out, "--filename-header"}, 2, "", "--filename-header needs a value"},
+        {{"-0", in, out}, 2, "", "-0 needs --list"},
     };
     for (const Case& c : cases) {
         const ProgramResult result = runProgram(MARROWIND_COMBINE_PROGRAM, c.arguments);
@@ -74,11 +86,16 @@ TEST(CombineCommandLine, ExitCodesAndOutput)
         const ProgramResult result = runProgram(MARROWIND_COMBINE_PROGRAM, {help});
         EXPECT_EQ(result.exitCode, 0) << help << result.err;
         EXPECT_NE(result.out.find("usage: marrowind-combine"), std::string::npos) << help;
+        for (const char* option : {"--check-headers", "--ensure-newline", "--strip-bom",
+                                   "--replace", "--filename-header NAME", "--list", "-0"})
+            EXPECT_NE(result.out.find(option), std::string::npos) << help << " " << option;
         EXPECT_EQ(result.err, "") << help;
     }
     EXPECT_EQ(readFile(dir / "out" / "OutputFile.txt"), "h\n1\nh\n2\n");
     EXPECT_EQ(readFile(dir / "out" / "Both.csv"), "a.csv,h\na.csv,1\nb.csv,2\n");
     EXPECT_EQ(readFile(dir / "out" / "Joined.csv"), "h\n1\nh\n2\n");
+    // Without --skip-header each file keeps its header row, and each is named.
+    EXPECT_EQ(readFile(dir / "out" / "New.txt"), "file\th\na.csv\t1\nfile\th\nb.csv\t2\n");
 }
 
 // An unknown option is named exactly as it was given, on a line of its own.
@@ -458,6 +475,104 @@ TEST(CombineCommandLine, SecondJobOnTheSameOutputWaitsOrRefuses)
         EXPECT_EQ(waited.err, c.err) << c.label;
         EXPECT_EQ(readFile(output), "a\n") << c.label;
     }
+}
+
+// --list prints the files a job would take, in its order, one a line (or NUL-ended with -0),
+// and touches nothing: no output is made, replaced or waited for, even while another job holds
+// it. A folder that cannot be listed is one line on standard error.
+TEST(CombineCommandLine, ListPrintsTheFilesAndTouchesNothing)
+{
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    writeFile(dir / "in" / "file10.csv", "10\n");
+    writeFile(dir / "in" / "file2.csv", "2\n");
+    writeFile(dir / "in" / "new\nline.csv", "n\n");
+    writeFile(dir / "in" / "picture.png", "png\n");
+    writeFile(dir / "in" / "Combined.csv", "old\n"); // the output, in the input folder
+    const std::string in = (dir / "in").string();
+    std::optional<OutputFile> otherJob(std::in_place, dir / "in" / "Combined.csv");
+    std::string reason;
+    ASSERT_EQ(otherJob->open(reason), OutputFile::Opening::Opened);
+    const std::string files[] = {in + "/file2.csv", in + "/file10.csv", in + "/new\nline.csv"};
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"--list", "--name", "Combined", "--ext", ".csv", in, in},
+         files[0] + "\n" + files[1] + "\n" + files[2] + "\n"},
+        {{"--list", "-0", "--replace", "--name", "Combined", "--ext", ".csv", in, in},
+         files[0] + '\0' + files[1] + '\0' + files[2] + '\0'},
+        {{"--list", "--null", "--ext", ".csv", in, in},
+         in + "/Combined.csv" + '\0' + files[0] + '\0' + files[1] + '\0' + files[2] + '\0'},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult result = runProgram(MARROWIND_COMBINE_PROGRAM, c.arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, "");
+    }
+    EXPECT_EQ(readFile(dir / "in" / "Combined.csv"), "old\n");
+    EXPECT_FALSE(fs::exists(dir / "in" / "OutputFile.csv"));
+
+    const ProgramResult missing =
+        runProgram(MARROWIND_COMBINE_PROGRAM, {"--list", "nowhere", dir.path().string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "marrowind-combine: cannot list 'nowhere': No such file or directory\n");
+}
+
+// The header check names each file it leaves out, one line each after the count, and the exit
+// status is 1; the other files are combined.
+TEST(CombineCommandLine, FilesLeftOutAreNamedAndExitOne)
+{
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    writeFile(dir / "in" / "a.csv", "\xEF\xBB\xBFid,v\r\n1,a\r\n");
+    writeFile(dir / "in" / "b.csv", "id,v\n2,b\n");
+    writeFile(dir / "in" / "c.csv", "id;v\n3;c\n");
+    writeFile(dir / "in" / "d\ne.csv", "ID,V\n4,d\n");
+    const ProgramResult result = runProgram(
+        MARROWIND_COMBINE_PROGRAM, {"--ext", ".csv", "--skip-header", "--check-headers",
+                                    "--strip-bom", (dir / "in").string(), dir.path().string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "2 files checked and combined.\n");
+    EXPECT_EQ(result.err,
+              "marrowind-combine: left out 'c.csv': its first line differs from the first file's\n"
+              "marrowind-combine: left out 'd?e.csv': its first line differs from the first "
+              "file's\n");
+    EXPECT_EQ(readFile(dir / "OutputFile.csv"), "id,v\r\n1,a\r\n2,b\n");
+}
+
+// Killed outright during a replacing job, the program leaves the old output whole beside the
+// new one, under the name the manual gives, for the user to put back.
+TEST(CombineCommandLine, KilledReplacingJobLeavesTheOldOutputBeside)
+{
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    fs::create_directory(dir / "out");
+    writeFile(dir / "in" / "a.txt", "a\n");
+    writeFile(dir / "in" / "b.txt", "b\n");
+    writeFile(dir / "out" / "OutputFile.txt", "old\n");
+    const SlowTools slow("1");
+    const ProgramResult result = runProgram(
+        MARROWIND_COMBINE_PROGRAM, {"--replace", (dir / "in").string(), (dir / "out").string()}, {},
+        {}, [&](pid_t pid) {
+            EXPECT_TRUE(waitUntil([&] { return toolRunsOn(pid, dir / "in" / "a.txt"); }, 10000));
+            kill(pid, SIGKILL);
+        });
+    EXPECT_EQ(result.exitCode, 128 + SIGKILL);
+    sleepFor(kOutlastsSlowTools); // the running tool has ended
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir / "out"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "OutputFile.txt");
+    EXPECT_TRUE(names[1].starts_with("OutputFile.txt.marrowind-old-")) << names[1];
+    EXPECT_EQ(names[1].size(), std::string("OutputFile.txt.marrowind-old-").size() + 6);
+    EXPECT_EQ(readFile(dir / "out" / names[1]), "old\n");
 }
 
 // Two jobs on one output, as two terminals would start them: the second waits for the first.

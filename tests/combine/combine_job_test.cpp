@@ -1,11 +1,13 @@
 #include "combine/combine_job.h"
 
 #include "combine/file_types1.h"
+#include "platform/io_exception.h"
 #include "platform/output_file.h"
 #include "platform/termination.h"
 #include "tests/support/removals_forbidden.h"
 #include "tests/support/test_support.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sstream>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
@@ -44,11 +47,73 @@ TEST(CombineCommand, TheSixForms)
         {true, true, false, "lam -s 'b.csv,' '/in/b.csv' | tail -n +2 >> '/out/OutputFile.csv'"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(combineCommand(P, O, N, c.skip_header, c.add_filename, c.firstFile), c.expected);
+        // replaceOutput changes the output, not the lines; a column name needs add_filename.
+        for (const bool replace : {false, true}) {
+            const CombineOptions options{.skip_header = c.skip_header,
+                                         .add_filename = c.add_filename,
+                                         .replaceOutput = replace,
+                                         .fileColumnName = c.add_filename ? "" : "file"};
+            EXPECT_FALSE(usesAppendTool(options));
+            EXPECT_EQ(combineCommand({P, O, N, "file,", c.firstFile, "'/in/a.csv'"}, options),
+                      c.expected);
+        }
     }
     // A quote in the name cannot end the prefix word.
-    EXPECT_EQ(combineCommand(P, O, "it's.csv,", false, true, true),
+    EXPECT_EQ(combineCommand({P, O, "it's.csv,"}, {.add_filename = true}),
               "lam -s 'it'\\''s.csv,' '/in/b.csv' >> '/out/OutputFile.csv'");
+}
+
+// With an option beyond the two, every line runs marrowind-append, with what the option asks.
+TEST(CombineCommand, AppendToolLines)
+{
+    const std::string P = "'/in/b.csv'";
+    const std::string O = " >> '/out/O.csv'";
+    const CommandParts later{P, "'/out/O.csv'", "b.csv,", "it's,", false, "'/in/a.csv'"};
+    CommandParts first = later;
+    first.firstFile = true;
+    struct Case
+    {
+        CombineOptions options;
+        bool firstFile;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{.checkHeaders = true}, true, "marrowind-append " + P + O},
+        {{.checkHeaders = true},
+         false,
+         "marrowind-append --same-first-line-as '/in/a.csv' " + P + O},
+        {{.skip_header = true, .checkHeaders = true},
+         false,
+         "marrowind-append --same-first-line-as '/in/a.csv' --skip-first-line " + P + O},
+        {{.ensureNewline = true}, false, "marrowind-append --end-last-line " + P + O},
+        {{.skip_header = true, .ensureNewline = true},
+         false,
+         "marrowind-append --skip-first-line --end-last-line " + P + O},
+        // Prefixed lines all end with a line end anyway.
+        {{.add_filename = true, .ensureNewline = true},
+         false,
+         "marrowind-append --prefix 'b.csv,' " + P + O},
+        {{.stripByteOrderMarks = true}, true, "marrowind-append --strip-bom " + P + O},
+        {{.skip_header = true, .add_filename = true, .stripByteOrderMarks = true},
+         false,
+         "marrowind-append --skip-first-line --strip-bom --prefix 'b.csv,' " + P + O},
+        // The column name is one shell word, whatever it holds.
+        {{.skip_header = true, .add_filename = true, .fileColumnName = "it's"},
+         true,
+         "marrowind-append --prefix 'b.csv,' --first-prefix 'it'\\''s,' " + P + O},
+        // A later file's header row is dropped: no column name for it.
+        {{.skip_header = true, .add_filename = true, .fileColumnName = "it's"},
+         false,
+         "marrowind-append --skip-first-line --prefix 'b.csv,' " + P + O},
+        // Without skip_header each file keeps its header row, and each is named.
+        {{.add_filename = true, .fileColumnName = "it's"},
+         false,
+         "marrowind-append --prefix 'b.csv,' --first-prefix 'it'\\''s,' " + P + O},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(usesAppendTool(c.options));
+        EXPECT_EQ(combineCommand(c.firstFile ? first : later, c.options), c.expected);
+    }
 }
 
 TEST(RowPrefix, SeparatorAndCsvQuoting)
@@ -123,8 +188,8 @@ protected:
                 bool skip_header = false, bool add_filename = false,
                 CombineMonitor* monitor = nullptr)
     {
-        return combineFiles(FolderItem(in), FolderItem(out), name, extension, skip_header,
-                            add_filename, monitor);
+        return combineFiles(FolderItem(in), FolderItem(out), name, extension,
+                            {.skip_header = skip_header, .add_filename = add_filename}, monitor);
     }
     std::string output(const std::string& name = "OutputFile.txt") const
     {
@@ -203,23 +268,23 @@ TEST_F(CombineJobTest, OutputIsNeverFedIntoItself)
     writeFile(in / "a.txt", "a\n");
     writeFile(in / "z.txt", "z\n");
     // Output in the input folder, created by the job: appears after the snapshot.
-    EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(in), "OutputFile", ".txt", false, false), 2);
+    EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(in), "OutputFile", ".txt", {}), 2);
     EXPECT_EQ(readFile(in / "OutputFile.txt"), "a\nz\n");
     // Now it exists, and links of both kinds lead to it; a name differing in case is another
     // file on this file system and is combined.
     fs::create_symlink(in / "OutputFile.txt", in / "soft.txt");
     fs::create_hard_link(in / "OutputFile.txt", in / "hard.txt");
     writeFile(in / "OUTPUTFILE.txt", "upper\n");
-    EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(in), "OutputFile", ".txt", false, true), 3);
+    EXPECT_EQ(
+        combineFiles(FolderItem(in), FolderItem(in), "OutputFile", ".txt", {.add_filename = true}),
+        3);
     EXPECT_EQ(readFile(in / "OutputFile.txt"), "a\nz\n"
                                                "a.txt\ta\n"
                                                "OUTPUTFILE.txt\tupper\n"
                                                "z.txt\tz\n");
     // Reached through a link to the input folder, the output is still itself.
     fs::create_directory_symlink(in, dir / "same");
-    EXPECT_EQ(
-        combineFiles(FolderItem(in), FolderItem(dir / "same"), "OutputFile", ".txt", false, false),
-        3);
+    EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(dir / "same"), "OutputFile", ".txt", {}), 3);
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
@@ -308,9 +373,9 @@ TEST_F(CombineJobTest, FirstFileIsTheFirstOneCombined)
         const fs::path target = c.outputInInput ? folder.path() : out;
         if (c.outputInInput)
             writeFile(folder / "0.csv", "h\n0\n"); // the output, already there
-        EXPECT_EQ(
-            combineFiles(FolderItem(folder.path()), FolderItem(target), "0", ".csv", true, false),
-            2)
+        EXPECT_EQ(combineFiles(FolderItem(folder.path()), FolderItem(target), "0", ".csv",
+                               {.skip_header = true}),
+                  2)
             << c.label;
         EXPECT_EQ(readFile(target / "0.csv"), c.outputInInput ? "h\n0\nh\n1\n2\n" : "h\n1\n2\n")
             << c.label;
@@ -364,9 +429,7 @@ TEST_F(CombineJobTest, OutputThatCannotBeAddressedOrWrittenStopsBeforeAnyCommand
     };
     for (const Case& c : cases) {
         messages.messages.clear();
-        EXPECT_EQ(
-            combineFiles(FolderItem(in), FolderItem(c.outputFolder), c.name, ".txt", false, false),
-            -1);
+        EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(c.outputFolder), c.name, ".txt", {}), -1);
         ASSERT_EQ(messages.messages.size(), 1) << c.name;
         EXPECT_TRUE(messages.messages[0].contains(QString::fromUtf8(c.message)))
             << messages.messages[0].toStdString();
@@ -374,7 +437,7 @@ TEST_F(CombineJobTest, OutputThatCannotBeAddressedOrWrittenStopsBeforeAnyCommand
     EXPECT_FALSE(fs::exists(out / "sub"));
     EXPECT_FALSE(fs::exists(dir / "missing"));
     messages.messages.clear();
-    EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(), "OutputFile", ".txt", false, false), -1);
+    EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(), "OutputFile", ".txt", {}), -1);
     EXPECT_EQ(messages.messages.size(), 1);
 }
 
@@ -408,9 +471,8 @@ TEST_F(CombineJobTest, ShellThatCannotStartCombinesNothing)
 
 TEST_F(CombineJobTest, InputFolderFailureIsAFileAccessError)
 {
-    EXPECT_EQ(
-        combineFiles(FolderItem(dir / "gone"), FolderItem(out), "OutputFile", ".txt", false, false),
-        -1);
+    EXPECT_EQ(combineFiles(FolderItem(dir / "gone"), FolderItem(out), "OutputFile", ".txt", {}),
+              -1);
     EXPECT_EQ(messages.messages,
               QStringList{"File Access Error. Contact us. the errors are output: 0"});
     EXPECT_FALSE(fs::exists(out / "OutputFile.txt"));
@@ -427,6 +489,7 @@ public:
     std::vector<std::string> started; // "number/total name"
     std::vector<std::string> failed;
     std::vector<std::string> vanished;
+    std::vector<std::string> leftOut;
     std::vector<std::string> waitedFor;
     int ended = 0;
 
@@ -438,6 +501,7 @@ public:
     }
     void fileFailed(const std::string& name, int) override { failed.push_back(name); }
     void fileVanished(const std::string& name) override { vanished.push_back(name); }
+    void fileLeftOut(const std::string& name) override { leftOut.push_back(name); }
     bool waitForOutput(const std::string& path) override
     {
         waitedFor.push_back(path);
@@ -451,6 +515,138 @@ public:
     }
     void jobEnding() override { ++ended; }
 };
+
+// The files of the oracle table: a mark before the first header and its CRLF lines, a file
+// without a last line end, an empty file, headers that differ only by a CR or not at all, a
+// header of another table, a later file with a mark, a header row alone without a line end,
+// and an empty line. The second set starts with a file of one line without a line end and has
+// a file that is only a mark and a header that differs in letter case.
+const std::vector<std::pair<std::string, std::string>> kCsvFiles = {
+    {"1.csv", "\xEF\xBB\xBFid,v\r\n1,a\r\n"},
+    {"2.csv", "id,v\n2,b"},
+    {"3.csv", ""},
+    {"4.csv", "id,v\r\n4,d\n"},
+    {"5.csv", "id,w\n5,e\n"},
+    {"6.csv", "\xEF\xBB\xBFid,v\n6,f\n"},
+    {"7.csv", "id,v"},
+    {"8.csv", "id,v\n\n8,h\r\n"},
+};
+const std::vector<std::pair<std::string, std::string>> kTxtFiles = {
+    {"a.txt", "h"},
+    {"b.txt", "h\r\nb1\r\n"},
+    {"c.txt", "\xEF\xBB\xBF"},
+    {"d.txt", "H\nd1"},
+};
+
+// One of the choices beyond the window's two check boxes, as the job takes it and as the oracle
+// (combine_oracle.sh) is told it.
+struct NewOption
+{
+    const char* label;
+    CombineOptions options;
+    std::vector<std::string> oracleFlags;
+};
+
+void PrintTo(const NewOption& option, std::ostream* os)
+{
+    *os << option.label;
+}
+
+// A column name that is a CSV field only when quoted, and that no shell may take as a command.
+const std::string kColumnName = "$(touch PWNED) \"file\", 'name'";
+
+const std::vector<NewOption> kNewOptions = {
+    {"no new option", {}, {}},
+    {"checkHeaders", {.checkHeaders = true}, {"-c"}},
+    {"ensureNewline", {.ensureNewline = true}, {"-n"}},
+    {"stripByteOrderMarks", {.stripByteOrderMarks = true}, {"-b"}},
+    {"fileColumnName", {.fileColumnName = kColumnName}, {"-H", kColumnName}},
+    {"replaceOutput", {.replaceOutput = true}, {}},
+    {"all of them",
+     {.checkHeaders = true,
+      .ensureNewline = true,
+      .stripByteOrderMarks = true,
+      .replaceOutput = true,
+      .fileColumnName = kColumnName},
+     {"-c", "-n", "-b", "-H", kColumnName}},
+};
+
+// A test for each new option, on every combination of the two original options with it, on
+// both sets of files: the job's output byte for byte against what the shell's own tools make
+// of the same files (after what the output held before, unless it is replaced), its count,
+// and the files left out.
+class OracleTest : public CombineJobTest, public ::testing::WithParamInterface<NewOption>
+{
+};
+
+TEST_P(OracleTest, OutputIsTheShellOracles)
+{
+    const NewOption& option = GetParam();
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir.path()); // a "touch PWNED" that ran would land here
+    for (const auto& [files, extension] :
+         {std::pair{kCsvFiles, std::string(".csv")}, std::pair{kTxtFiles, std::string(".txt")}}) {
+        fs::remove_all(in);
+        fs::create_directory(in);
+        std::vector<std::string> paths;
+        for (const auto& [name, bytes] : files) {
+            writeFile(in / name, bytes);
+            paths.push_back((in / name).string());
+        }
+        for (const bool skip_header : {false, true}) {
+            for (const bool add_filename : {false, true}) {
+                SCOPED_TRACE(extension + ", skip_header=" + std::to_string(skip_header) +
+                             ", add_filename=" + std::to_string(add_filename));
+                CombineOptions options = option.options;
+                options.skip_header = skip_header;
+                options.add_filename = add_filename;
+                std::vector<std::string> arguments = {MARROWIND_COMBINE_ORACLE};
+                if (skip_header)
+                    arguments.push_back("-s");
+                if (add_filename)
+                    arguments.insert(arguments.end(), {"-a", extension == ".csv" ? "," : "\t"});
+                arguments.insert(arguments.end(), option.oracleFlags.begin(),
+                                 option.oracleFlags.end());
+                arguments.insert(arguments.end(), paths.begin(), paths.end());
+                const ProgramResult oracle = runProgram("/bin/sh", arguments);
+                ASSERT_EQ(oracle.exitCode, 0) << oracle.err;
+                std::vector<std::string> leftOut;
+                std::istringstream names(oracle.err);
+                for (std::string name; std::getline(names, name);)
+                    leftOut.push_back(name);
+
+                writeFile(out / ("OutputFile" + extension), "before\n");
+                TestMonitor monitor;
+                EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(out), "OutputFile", extension,
+                                       options, &monitor),
+                          int(files.size() - leftOut.size()));
+                const std::string before = options.replaceOutput ? "" : "before\n";
+                EXPECT_EQ(output("OutputFile" + extension), before + oracle.out);
+                EXPECT_EQ(monitor.leftOut, leftOut);
+                EXPECT_TRUE(monitor.failed.empty());
+            }
+        }
+    }
+    fs::current_path(previous);
+    EXPECT_FALSE(fs::exists(dir / "PWNED"));
+    EXPECT_FALSE(fs::exists(in / "PWNED"));
+    // Nothing of a replaced output is left beside it.
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(out))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"OutputFile.csv", "OutputFile.txt"}));
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+std::string optionName(const ::testing::TestParamInfo<NewOption>& info)
+{
+    std::string name = info.param.label;
+    std::erase(name, ' ');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachNewOption, OracleTest, ::testing::ValuesIn(kNewOptions), optionName);
 
 TEST_F(CombineJobTest, MonitorSeesEveryFileOnce)
 {
@@ -610,6 +806,240 @@ TEST_F(CombineJobTest, CancelPutsTheOutputBackAsItWas)
         EXPECT_TRUE(childProcesses().empty()) << c.label;
     }
     EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// What a folder holds, by name, sorted.
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A replacing job starts from an empty output that takes the old one's place and permissions,
+// through a link too (the link stays); once the job has gone well nothing of the old file is
+// left. With no file to combine, nothing is touched.
+TEST_F(CombineJobTest, ReplaceStartsFromAnEmptyOutput)
+{
+    const CombineOptions replace{.replaceOutput = true};
+    writeFile(in / "a.txt", "a\n");
+    const fs::path output = out / "OutputFile.txt";
+    writeFile(output, "old\n");
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(output, mode);
+    EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(out), "OutputFile", ".txt", replace), 1);
+    EXPECT_EQ(readFile(output), "a\n");
+    EXPECT_EQ(fs::status(output).permissions(), mode);
+    EXPECT_EQ(namesIn(out), std::vector<std::string>{"OutputFile.txt"});
+
+    const fs::path target = dir / "target.txt";
+    fs::rename(output, target);
+    fs::create_symlink(target, output);
+    writeFile(in / "b.txt", "b\n");
+    EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(out), "OutputFile", ".txt", replace), 2);
+    EXPECT_TRUE(fs::is_symlink(output));
+    EXPECT_EQ(readFile(target), "a\nb\n");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"in", "out", "target.txt"}));
+
+    fs::remove(in / "a.txt");
+    fs::remove(in / "b.txt");
+    writeFile(in / "picture.png", "png");
+    EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(out), "OutputFile", ".txt", replace), 0);
+    EXPECT_EQ(readFile(target), "a\nb\n");
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// Cancel and the failures that end a job put the replaced file back exactly: the very file,
+// with its bytes and permissions, under its name, and nothing beside it.
+TEST_F(CombineJobTest, ReplacedFileComesBackOnCancelAndFailure)
+{
+    writeFile(in / "a.txt", "a\n");
+    writeFile(in / "b.txt", "b\n");
+    writeFile(in / "c.txt", "c\n");
+    const fs::path output = out / "OutputFile.txt";
+    catchTerminationSignals();
+    TempDir tools;
+    struct Case
+    {
+        const char* label;
+        bool slow;                             // a command is still running when act comes
+        std::function<void(TestMonitor&)> act; // at the second file, or during the first
+        int result;
+        std::string message; // a piece of it; empty: no message
+    };
+    const Case cases[] = {
+        {"cancelled between commands", false, [](TestMonitor& m) { m.cancel = true; },
+         kCombineCancelled, ""},
+        {"cancelled during a command", true, [](TestMonitor& m) { m.cancel = true; },
+         kCombineCancelled, ""},
+        {"terminated", true, [](TestMonitor&) { kill(getpid(), SIGTERM); }, kCombineCancelled, ""},
+        {"tool gone", false, [&](TestMonitor&) { fs::remove(tools / "cat"); }, -1,
+         "cannot be found"},
+        {"new output removed", false, [&](TestMonitor&) { fs::remove(output); }, -1,
+         "it, or its folder, is gone"},
+        {"shell killed", true,
+         [](TestMonitor&) {
+             for (pid_t child : childProcesses())
+                 kill(child, SIGKILL);
+         },
+         -1, "File Access Error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeFile(output, "old\nno line end");
+        fs::permissions(output, fs::perms::owner_read | fs::perms::owner_write);
+        struct stat before;
+        ASSERT_EQ(stat(output.c_str(), &before), 0);
+        messages.messages.clear();
+        std::optional<SlowTools> slow;
+        if (c.slow)
+            slow.emplace("30");
+        TestMonitor monitor;
+        monitor.onFile = [&](int number) {
+            if (number == (c.slow ? 1 : 2))
+                c.act(monitor);
+        };
+        // The only cat on PATH, which "tool gone" takes away.
+        fs::create_symlink(fs::exists("/usr/bin/cat") ? "/usr/bin/cat" : "/bin/cat", tools / "cat");
+        std::optional<EnvironmentOverride> path;
+        if (!c.slow) {
+            path.emplace("PATH");
+            path->set(tools.path().string());
+        }
+        EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(out), "OutputFile", ".txt",
+                               {.replaceOutput = true}, &monitor),
+                  c.result);
+        forgetTerminationSignal();
+        struct stat after;
+        ASSERT_EQ(stat(output.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(readFile(output), "old\nno line end");
+        EXPECT_EQ(namesIn(out), std::vector<std::string>{"OutputFile.txt"});
+        if (c.message.empty()) {
+            EXPECT_TRUE(messages.messages.isEmpty());
+        } else {
+            ASSERT_EQ(messages.messages.size(), 1);
+            EXPECT_TRUE(messages.messages[0].contains(QString::fromStdString(c.message)))
+                << messages.messages[0].toStdString();
+        }
+        EXPECT_TRUE(childProcesses().empty());
+        fs::remove(tools / "cat");
+    }
+}
+
+// The old file stays aside, and the message says where, when it cannot go back in its place:
+// another file took the output's place, or another program wrote to the new output.
+TEST_F(CombineJobTest, ReplacedFileThatCannotGoBackIsNamed)
+{
+    writeFile(in / "a.txt", "a\n");
+    writeFile(in / "b.txt", "b\n");
+    const fs::path output = out / "OutputFile.txt";
+    struct Case
+    {
+        const char* label;
+        std::function<void(TestMonitor&)> atSecondFile;
+        std::string message; // a piece of it
+        std::string atOutput;
+    };
+    const Case cases[] = {
+        {"another file took its place",
+         [&](TestMonitor&) {
+             fs::remove(output);
+             writeFile(output, "someone else's\n");
+         },
+         "another file took its place", "someone else's\n"},
+        {"another program wrote",
+         [&](TestMonitor& monitor) {
+             writeFile(output, readFile(output) + "log line\n");
+             monitor.cancel = true;
+         },
+         "changed by another program", "a\nlog line\nb\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(out);
+        fs::create_directory(out);
+        writeFile(output, "old\n");
+        messages.messages.clear();
+        TestMonitor monitor;
+        monitor.onFile = [&](int number) {
+            if (number == 2)
+                c.atSecondFile(monitor);
+        };
+        EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(out), "OutputFile", ".txt",
+                               {.replaceOutput = true}, &monitor),
+                  -1);
+        EXPECT_EQ(readFile(output), c.atOutput);
+        const std::vector<std::string> names = namesIn(out);
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_TRUE(names[1].starts_with("OutputFile.txt.marrowind-old-")) << names[1];
+        EXPECT_EQ(readFile(out / names[1]), "old\n");
+        ASSERT_EQ(messages.messages.size(), 1);
+        const std::string shown = messages.messages[0].toStdString();
+        EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+        EXPECT_NE(shown.find("it was kept as \u201C" + (out / names[1]).string() + "\u201D"),
+                  std::string::npos)
+            << shown;
+    }
+}
+
+// A job waiting for the output of a replacing job, which it opened before the old file was
+// set aside, appends to the new output once that job has finished, never to the old file.
+TEST_F(CombineJobTest, JobWaitingOnAReplacedOutputAppendsToTheNewOne)
+{
+    writeFile(in / "a.txt", "a\n");
+    const fs::path output = out / "OutputFile.txt";
+    writeFile(output, "old\n");
+    std::optional<OutputFile> replacing(std::in_place, output);
+    std::string reason;
+    ASSERT_EQ(replacing->open(reason), OutputFile::Opening::Opened);
+    TestMonitor waiting;
+    int polls = 0;
+    waiting.onCancelAsked = [&] {
+        if (++polls == 1) {
+            // The waiting job holds the old file open by now.
+            ASSERT_TRUE(replacing->replaceWithEmpty(reason)) << reason;
+            writeFile(output, "new\n");
+        } else if (polls == 3) {
+            replacing->dropOldFile();
+            replacing.reset();
+        }
+    };
+    EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(out), "OutputFile", ".txt", {}, &waiting), 1);
+    EXPECT_EQ(waiting.waitedFor.size(), 1u);
+    EXPECT_EQ(readFile(output), "new\na\n");
+    EXPECT_EQ(namesIn(out), std::vector<std::string>{"OutputFile.txt"});
+}
+
+// The preview's list: what a job would take, in its order, without the output; nothing is
+// read or written.
+TEST_F(CombineJobTest, FilesToCombineAreWhatAJobWouldTake)
+{
+    writeFile(in / "file10.txt", "10\n");
+    writeFile(in / "file2.txt", "2\n");
+    writeFile(in / "OutputFile.txt", "output\n");
+    writeFile(in / "image.png", "png\n");
+    fs::create_directory(in / "sub.txt");
+    makeFifo(in / "pipe.txt"); // never opened: that would block
+    const auto names = [](const std::vector<FolderItem>& files) {
+        std::vector<std::string> shown;
+        for (const FolderItem& file : files)
+            shown.push_back(file.DisplayName());
+        return shown;
+    };
+    EXPECT_EQ(names(filesToCombine(FolderItem(in), FolderItem(in), "OutputFile", ".txt")),
+              (std::vector<std::string>{"file2.txt", "file10.txt"}));
+    // Another output, or none chosen, or a name that cannot be used: every text file.
+    const std::vector<std::string> all = {"file2.txt", "file10.txt", "OutputFile.txt"};
+    EXPECT_EQ(names(filesToCombine(FolderItem(in), FolderItem(in), "OutputFile", ".csv")), all);
+    EXPECT_EQ(names(filesToCombine(FolderItem(in), FolderItem(), "OutputFile", ".txt")), all);
+    EXPECT_EQ(names(filesToCombine(FolderItem(in), FolderItem(in), "a/b", ".txt")), all);
+    EXPECT_TRUE(namesIn(out).empty());
+    EXPECT_THROW(filesToCombine(FolderItem(dir / "gone"), FolderItem(out), "OutputFile", ".txt"),
+                 IOException);
 }
 
 // One writer per output: a second job on the same file waits for the first, its monitor told;
@@ -804,8 +1234,7 @@ TEST_F(CombineJobTest, FullDiskEndsTheJobAndRestoresTheOutput)
     writeFile(in / "big.txt", std::string(1 << 20, 'x') + "\n");
     writeFile(in / "c.txt", "c\n");
     writeFile(small / "OutputFile.txt", "old\n");
-    const int result =
-        combineFiles(FolderItem(in), FolderItem(small), "OutputFile", ".txt", false, false);
+    const int result = combineFiles(FolderItem(in), FolderItem(small), "OutputFile", ".txt", {});
     const std::string after = readFile(small / "OutputFile.txt");
     umount(small.c_str());
     EXPECT_EQ(result, -1);
@@ -917,8 +1346,7 @@ TEST_F(CombineJobTest, SameInodeOnAnotherFileSystemIsNotTheOutput)
     int result = 0;
     std::string written;
     if (inputFile.st_ino == outputFile.st_ino) {
-        result =
-            combineFiles(FolderItem(input), FolderItem(output), "OutputFile", ".txt", false, false);
+        result = combineFiles(FolderItem(input), FolderItem(output), "OutputFile", ".txt", {});
         written = readFile(output / "OutputFile.txt");
     }
     umount(input.c_str());
