@@ -58,6 +58,19 @@ MenuBar1::MenuBar1()
         addNamedItem(edit, "EditSelectAll", tr("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A)),
         &QAction::triggered, [] { onFocusedField(&QLineEdit::selectAll); });
 
+    // Choices beyond the window's two options, each remembered by the main window.
+    QMenu* options = addNamedMenu("OptionsMenu", tr("&Options"));
+    for (const auto& [name, text] :
+         {std::pair{"OptionsCheckHeaders", tr("Check That Header Rows &Match")},
+          std::pair{"OptionsEnsureNewline", tr("&End Each File With a Line Break")},
+          std::pair{"OptionsStripMarks", tr("Remove &Byte-Order Marks")},
+          std::pair{"OptionsReplaceOutput", tr("&Replace the Output File")}})
+        addNamedItem(options, name, text, QKeySequence())->setCheckable(true);
+    options->addSeparator()->setObjectName(QStringLiteral("UntitledMenu2"));
+    addNamedItem(options, "OptionsColumnName", tr("File &Column Name\u2026"), QKeySequence());
+    addNamedItem(options, "OptionsPreview", tr("&Preview Files\u2026"),
+                 QKeySequence(Qt::CTRL | Qt::Key_L));
+
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* focused) { followFocus(focused); });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &MenuBar1::updateEditItems);
@@ -81,6 +94,8 @@ void MenuBar1::holdItems(bool held)
 {
     m_itemsHeld = held;
     findControl<QAction>(this, "About")->setEnabled(!held);
+    for (QAction* item : findControl<QMenu>(this, "OptionsMenu")->actions())
+        item->setEnabled(!held);
     updateEditItems();
 }
 

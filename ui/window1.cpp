@@ -3,12 +3,15 @@
 #include "combine/combine_job.h"
 #include "identity/tarnwick.h"
 #include "platform/folder_chooser.h"
+#include "platform/io_exception.h"
 #include "platform/message_box.h"
 #include "platform/termination.h"
 #include "prefs/xml_preferences.h"
 #include "ui/controls.h"
+#include "ui/file_column_dialog.h"
 #include "ui/help_about.h"
 #include "ui/menu_bar1.h"
+#include "ui/preview_files.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,6 +38,13 @@ namespace {
 const QString kSourceFolderKey = QStringLiteral("sourceFolder");
 const QString kOutputFolderKey = QStringLiteral("outputFolder");
 const QString kTargetFilenameKey = QStringLiteral("targetFilename");
+// The Options menu's choices (a Boolean each) and the file column's name (a String): absent in
+// an older settings file, which reads as off and empty.
+const QString kCheckHeadersKey = QStringLiteral("checkHeaders");
+const QString kEnsureNewlineKey = QStringLiteral("ensureNewline");
+const QString kStripByteOrderMarksKey = QStringLiteral("stripByteOrderMarks");
+const QString kReplaceOutputKey = QStringLiteral("replaceOutput");
+const QString kFileColumnNameKey = QStringLiteral("fileColumnName");
 
 // Texts of the window's dialogs, message and status lines; "%1" stands for the name or count
 // that a status line shows (showStatus).
@@ -89,6 +99,14 @@ QString combinedCount()
 QString cancelled()
 {
     return Window1::tr("Cancelled. Nothing was added to %1.");
+}
+QString selectInputFolderFirst()
+{
+    return Window1::tr("Please select an input folder first.");
+}
+QString inputFolderUnreadable(const QString& reason)
+{
+    return Window1::tr("The input folder cannot be read: %1.").arg(reason);
 }
 
 // The content area as laid out, at the design font.
@@ -184,11 +202,15 @@ public:
         return true;
     }
     bool cancelRequested() override { return m_cancelRequested; }
+    void fileLeftOut(const std::string& name) override { leftOut.push_back(name); }
     void jobEnding() override
     {
         m_dialog.setValue(m_dialog.maximum());
         m_dialog.hide();
     }
+
+    // The files the header check left out, named to the user after the job.
+    std::vector<std::string> leftOut;
 
 private:
     QProgressDialog m_dialog;
@@ -420,6 +442,17 @@ void Window1::Event_Open()
         !XMLPreferences::GetPrefFolderItem(kOutputFolderKey, FolderItem()).isNil())
         complete = !XMLPreferences::GetPrefString(kTargetFilenameKey, QString()).isEmpty();
     BevelButton1()->setEnabled(complete);
+    for (const auto& [item, key] : optionItems())
+        item->setChecked(XMLPreferences::GetPrefBoolean(key, false));
+    fileColumnName = XMLPreferences::GetPrefString(kFileColumnNameKey, QString());
+}
+
+QList<QPair<QAction*, QString>> Window1::optionItems() const
+{
+    return {{OptionsCheckHeaders(), kCheckHeadersKey},
+            {OptionsEnsureNewline(), kEnsureNewlineKey},
+            {OptionsStripMarks(), kStripByteOrderMarksKey},
+            {OptionsReplaceOutput(), kReplaceOutputKey}};
 }
 
 void Window1::PushButton1_Action()
@@ -463,12 +496,14 @@ void Window1::PushButton3_Action()
     m_cancelRequested = false;
     holdStill();
     int combined = 0;
+    std::vector<std::string> leftOut;
     {
         JobProgress progress(this, m_cancelRequested);
         // The job takes copies of what it is given, as they are now.
-        combined = combineFiles(sourceFolder, outputFolder, name.toStdString(),
-                                PopupMenu1()->currentText().toStdString(),
-                                skip_header()->isChecked(), add_filename()->isChecked(), &progress);
+        combined =
+            combineFiles(sourceFolder, outputFolder, name.toStdString(),
+                         PopupMenu1()->currentText().toStdString(), chosenOptions(), &progress);
+        leftOut = std::move(progress.leftOut);
     }
     release();
     m_combining = false;
@@ -491,6 +526,21 @@ void Window1::PushButton3_Action()
             .trimmed();
     PushButton3()->setAccessibleDescription(result);
     PushButton3()->setFocus(Qt::OtherFocusReason);
+    if (combined >= 0 && !leftOut.empty())
+        MsgBox(leftOutMessage(leftOut));
+}
+
+CombineOptions Window1::chosenOptions() const
+{
+    CombineOptions options;
+    options.skip_header = skip_header()->isChecked();
+    options.add_filename = add_filename()->isChecked();
+    options.checkHeaders = OptionsCheckHeaders()->isChecked();
+    options.ensureNewline = OptionsEnsureNewline()->isChecked();
+    options.stripByteOrderMarks = OptionsStripMarks()->isChecked();
+    options.replaceOutput = OptionsReplaceOutput()->isChecked();
+    options.fileColumnName = fileColumnName.toStdString();
+    return options;
 }
 
 void Window1::holdStill()
@@ -541,6 +591,75 @@ bool Window1::_About_Action()
 void Window1::AddMenuHandlers()
 {
     connect(About(), &QAction::triggered, this, &Window1::_About_Action);
+    connect(OptionsCheckHeaders(), &QAction::triggered, this,
+            &Window1::_OptionsCheckHeaders_Action);
+    connect(OptionsEnsureNewline(), &QAction::triggered, this,
+            &Window1::_OptionsEnsureNewline_Action);
+    connect(OptionsStripMarks(), &QAction::triggered, this, &Window1::_OptionsStripMarks_Action);
+    connect(OptionsReplaceOutput(), &QAction::triggered, this,
+            &Window1::_OptionsReplaceOutput_Action);
+    connect(OptionsColumnName(), &QAction::triggered, this, &Window1::_OptionsColumnName_Action);
+    connect(OptionsPreview(), &QAction::triggered, this, &Window1::_OptionsPreview_Action);
+}
+
+void Window1::_OptionsCheckHeaders_Action()
+{
+    XMLPreferences::SetPrefBoolean(kCheckHeadersKey, OptionsCheckHeaders()->isChecked());
+}
+
+void Window1::_OptionsEnsureNewline_Action()
+{
+    XMLPreferences::SetPrefBoolean(kEnsureNewlineKey, OptionsEnsureNewline()->isChecked());
+}
+
+void Window1::_OptionsStripMarks_Action()
+{
+    XMLPreferences::SetPrefBoolean(kStripByteOrderMarksKey, OptionsStripMarks()->isChecked());
+}
+
+void Window1::_OptionsReplaceOutput_Action()
+{
+    XMLPreferences::SetPrefBoolean(kReplaceOutputKey, OptionsReplaceOutput()->isChecked());
+}
+
+void Window1::_OptionsColumnName_Action()
+{
+    if (m_columnDialog) {
+        m_columnDialog->raise();
+        m_columnDialog->activateWindow();
+        return;
+    }
+    auto* dialog = new FileColumnDialog(fileColumnName, this);
+    m_columnDialog = dialog;
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        fileColumnName = dialog->chosenName();
+        XMLPreferences::SetPrefString(kFileColumnNameKey, fileColumnName);
+    });
+    dialog->open(); // modal to this window; returns at once
+}
+
+void Window1::_OptionsPreview_Action()
+{
+    if (sourceFolder.isNil()) {
+        MsgBox(selectInputFolderFirst());
+        return;
+    }
+    std::vector<FolderItem> files;
+    try {
+        files = filesToCombine(sourceFolder, outputFolder, TextField1()->text().toStdString(),
+                               PopupMenu1()->currentText().toStdString());
+    } catch (const IOException& failure) {
+        MsgBox(inputFolderUnreadable(QString::fromStdString(failure.what())));
+        return;
+    }
+    QStringList names;
+    for (const FolderItem& file : files)
+        names << QString::fromStdString(file.DisplayName());
+    PreviewFiles* preview = PreviewFiles::instance(this);
+    preview->showFiles(names);
+    preview->show();
+    preview->raise();
+    preview->activateWindow();
 }
 
 void Window1::showAbout()

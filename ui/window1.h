@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combine/combine_job.h"
 #include "platform/folder_item.h"
 #include "ui/controls.h"
 
@@ -43,6 +44,9 @@ public:
     FolderItem outputFolder;
     FolderItem sourceFolder;
     QString targetFilename;
+    // With "Add Input Filename", the text in front of the header row instead of the file's
+    // name; empty for the file's name (File Column Name…).
+    QString fileColumnName;
 
     // Controls, in build order.
     QLabel* StaticText1() const { return findControl<QLabel>(this, "StaticText1"); }
@@ -83,6 +87,23 @@ public:
     QMenu* FileMenu() const { return findControl<QMenu>(this, "FileMenu"); }
     QAction* FileQuit() const { return findControl<QAction>(this, "FileQuit"); }
     QAction* About() const { return findControl<QAction>(this, "About"); }
+    QMenu* OptionsMenu() const { return findControl<QMenu>(this, "OptionsMenu"); }
+    QAction* OptionsCheckHeaders() const
+    {
+        return findControl<QAction>(this, "OptionsCheckHeaders");
+    }
+    QAction* OptionsEnsureNewline() const
+    {
+        return findControl<QAction>(this, "OptionsEnsureNewline");
+    }
+    QAction* OptionsStripMarks() const { return findControl<QAction>(this, "OptionsStripMarks"); }
+    QAction* OptionsReplaceOutput() const
+    {
+        return findControl<QAction>(this, "OptionsReplaceOutput");
+    }
+    QAction* UntitledMenu2() const { return findControl<QAction>(this, "UntitledMenu2"); }
+    QAction* OptionsColumnName() const { return findControl<QAction>(this, "OptionsColumnName"); }
+    QAction* OptionsPreview() const { return findControl<QAction>(this, "OptionsPreview"); }
 
     // Handlers.
     void PushButton1_Action();
@@ -93,8 +114,20 @@ public:
     // "?" and the About menu item show the About and help window.
     void BevelButton2_Action();
     bool _About_Action();
+    // The four checkable Options items store their state under their own keys.
+    void _OptionsCheckHeaders_Action();
+    void _OptionsEnsureNewline_Action();
+    void _OptionsStripMarks_Action();
+    void _OptionsReplaceOutput_Action();
+    // Opens the file column's dialog (FileColumnDialog), window-modal; what it chooses becomes
+    // fileColumnName and is stored.
+    void _OptionsColumnName_Action();
+    // Shows the files a job would combine now, in order (PreviewFiles); without an input folder
+    // asks for one. Reads no file and writes nothing.
+    void _OptionsPreview_Action();
     void AddMenuHandlers();
-    // Enables "Reload Last Session" when complete settings of the last run are stored.
+    // Enables "Reload Last Session" when complete settings of the last run are stored, and
+    // sets the Options items and fileColumnName as stored (absent: off, empty).
     // Runs when the window is first shown, which start-up does after opening the preferences.
     void Event_Open();
     // Writes the preferences, then quits the program with exit code 0.
@@ -133,10 +166,15 @@ private:
                     const QString& chosen, const QString& missing);
     // Takes or refuses a drag (enter, move or drop) at position in the content area.
     void handleDrag(QDropEvent* event, const QPoint& position);
+    // The job's choices as the window and its Options menu hold them now.
+    CombineOptions chosenOptions() const;
+    // The checkable Options items, each with the key it is stored under.
+    QList<QPair<QAction*, QString>> optionItems() const;
 
     bool m_opened = false;
     bool m_combining = false;
     bool m_cancelRequested = false; // Cancel, or the window closing, during the job
     bool m_quitAfterJob = false;
     QList<QPair<QPointer<QWidget>, bool>> m_heldControls;
+    QPointer<QWidget> m_columnDialog;
 };

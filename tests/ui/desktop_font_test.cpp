@@ -13,8 +13,10 @@
 #include "tests/support/text_fit.h"
 #include "tests/support/windows.h"
 #include "ui/controls.h"
+#include "ui/file_column_dialog.h"
 #include "ui/help_about.h"
 #include "ui/menu_bar1.h"
+#include "ui/preview_files.h"
 #include "ui/review_us.h"
 #include "ui/translations.h"
 #include "ui/window1.h"
@@ -188,6 +190,31 @@ TEST_P(DesktopFontTest, EveryTextHasRoomAndTheWindowsFitOnScreen)
         window->PushButton3_Action();
         report("progress", points, GetParam().locale, problems);
         EXPECT_EQ(problems, QStringList());
+    }
+
+    // The Options menu's dialog and preview.
+    window->OptionsColumnName()->trigger();
+    {
+        SCOPED_TRACE("file column dialog");
+        auto* dialog = window->findChild<FileColumnDialog*>(QStringLiteral("FileColumnDialog"));
+        ASSERT_NE(dialog, nullptr);
+        dialog->NameColumn()->setChecked(true);
+        const QStringList problems = fitProblems(dialog);
+        report("column name", points, GetParam().locale, problems);
+        EXPECT_EQ(problems, QStringList());
+        EXPECT_TRUE(fitsOnScreen(dialog));
+        dialog->close();
+    }
+    window->OptionsPreview()->trigger();
+    {
+        SCOPED_TRACE("preview");
+        PreviewFiles* preview = PreviewFiles::instance(window);
+        ASSERT_TRUE(preview->isVisible());
+        const QStringList problems = fitProblems(preview);
+        report("preview", points, GetParam().locale, problems);
+        EXPECT_EQ(problems, QStringList());
+        EXPECT_TRUE(fitsOnScreen(preview));
+        preview->close();
     }
 
     HelpAbout* about = HelpAbout::instance();

@@ -186,7 +186,7 @@ TEST_F(StartupTest, FileMenuIsHiddenWhileAboutAndQuitStayReachable)
     ASSERT_NE(window->FileMenu(), nullptr);
     EXPECT_FALSE(window->FileMenu()->menuAction()->isVisible());
 
-    // What the bar offers now: a menu holding About and Quit, and the Edit menu.
+    // What the bar offers now: a menu holding About and Quit, the Edit and the Options menu.
     QStringList visibleMenus;
     bool aboutShown = false;
     bool quitShown = false;
@@ -207,8 +207,7 @@ TEST_F(StartupTest, FileMenuIsHiddenWhileAboutAndQuitStayReachable)
                 quitShown = true;
         }
     }
-    EXPECT_EQ(visibleMenus.size(), 2) << visibleMenus.join(", ").toStdString();
-    EXPECT_TRUE(visibleMenus.contains(QStringLiteral("EditMenu")));
+    EXPECT_EQ(visibleMenus, (QStringList{"ApplicationMenu", "EditMenu", "OptionsMenu"}));
     EXPECT_FALSE(visibleMenus.contains(QStringLiteral("FileMenu")));
     EXPECT_TRUE(aboutShown);
     EXPECT_TRUE(quitShown);

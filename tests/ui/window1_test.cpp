@@ -401,12 +401,14 @@ void expectItems(const Window1* window, const QMenu* menu, const std::vector<Men
     }
 }
 
+// (The Options menu, third, is checked with what it does in options_test.cpp.)
 TEST_F(MainWindowTest, MenuBarHoldsFileAndEditMenus)
 {
     auto* bar = qobject_cast<MenuBar1*>(window->menuBar());
     ASSERT_NE(bar, nullptr);
     const QList<QAction*> menus = bar->actions();
-    ASSERT_EQ(menus.size(), 2);
+    ASSERT_EQ(menus.size(), 3);
+    EXPECT_EQ(menus[2]->menu(), window->OptionsMenu());
     EXPECT_EQ(menus[0]->text(), QStringLiteral("&File"));
     EXPECT_EQ(menus[1]->text(), QStringLiteral("&Edit"));
     ASSERT_NE(menus[0]->menu(), nullptr);
@@ -416,7 +418,7 @@ TEST_F(MainWindowTest, MenuBarHoldsFileAndEditMenus)
     EXPECT_EQ(window->FileMenu(), menus[0]->menu());
     EXPECT_EQ(window->EditMenu(), menus[1]->menu());
     EXPECT_EQ(bar->Item(0), window->FileMenu()); // the menu that start-up hides
-    for (const QAction* menu : menus) {
+    for (const QAction* menu : menus.first(2)) {
         EXPECT_TRUE(menu->shortcut().isEmpty());
         EXPECT_TRUE(menu->isVisible());
     }
@@ -1499,7 +1501,10 @@ std::vector<std::pair<QString, bool>> jobControlStates(Window1* window)
         states.emplace_back(control->objectName(), control->isEnabled());
     for (QAction* item :
          {window->About(), window->EditUndo(), window->EditCut(), window->EditCopy(),
-          window->EditPaste(), window->EditClear(), window->EditSelectAll()})
+          window->EditPaste(), window->EditClear(), window->EditSelectAll(),
+          window->OptionsCheckHeaders(), window->OptionsEnsureNewline(),
+          window->OptionsStripMarks(), window->OptionsReplaceOutput(), window->OptionsColumnName(),
+          window->OptionsPreview()})
         states.emplace_back(item->objectName(), item->isEnabled());
     return states;
 }
