@@ -2,8 +2,8 @@
 # The Debian package that `cpack -G DEB` makes in the build folder: it holds exactly what
 # `cmake --install` installs, Depends comes from dpkg-shlibdeps (versioned, every library
 # the programs link), Recommends names Qt's own translations, lintian finds no error and no
-# program built without hardening, and lam is a static PIE. Prints the contents, Depends,
-# Recommends and lintian's hints.
+# program built without hardening, and the helper tools are static PIEs. Prints the contents,
+# Depends, Recommends and lintian's hints.
 #
 #   deb_package_test.sh BUILD_DIR STAGE_DIR
 set -euo pipefail
@@ -49,11 +49,13 @@ cat lintian.log
 # The programs are built hardened (PIE, stack protector, fortified calls, full RELRO).
 ! grep -q 'hardening-' lintian.log || fail "lintian finds a program built without hardening"
 
-# lam is a static PIE: no libraries, yet loaded at a random address.
+# The helper tools are static PIEs: no libraries, yet loaded at a random address.
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
-file "$unpacked/usr/libexec/marrowind/lam" | grep -q 'static-pie linked' ||
-    fail "lam is not a static PIE: $(file -b "$unpacked/usr/libexec/marrowind/lam")"
+for tool in lam marrowind-append; do
+    file "$unpacked/usr/libexec/marrowind/$tool" | grep -q 'static-pie linked' ||
+        fail "$tool is not a static PIE: $(file -b "$unpacked/usr/libexec/marrowind/$tool")"
+done
 
 ((failures == 0)) || exit 1

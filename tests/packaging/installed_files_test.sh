@@ -20,6 +20,7 @@ expected=(
     bin/marrowind-combine
     bin/marrowind-xmldict
     libexec/marrowind/lam
+    libexec/marrowind/marrowind-append
     "share/marrowind/marrowind about window icon.png"
     "share/applications/$id.desktop"
     "share/metainfo/$id.metainfo.xml"
@@ -44,7 +45,8 @@ diff <(printf '%s\n' "${expected[@]}" | sort) \
     <(cd "$stage" && find . -type f -printf '%P\n' | sort) ||
     fail "installed files differ from the expected list (< expected, > installed)"
 
-for program in bin/marrowind bin/marrowind-combine bin/marrowind-xmldict libexec/marrowind/lam; do
+for program in bin/marrowind bin/marrowind-combine bin/marrowind-xmldict libexec/marrowind/lam \
+    libexec/marrowind/marrowind-append; do
     [ -x "$stage/$program" ] || fail "$program is not executable"
 done
 
