@@ -31,7 +31,8 @@ constexpr std::string_view kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
 // Commands that may run in the long-lived shell itself: external tools only, never a builtin,
 // so running them cannot change the shell's state.
 constexpr std::array kInPlaceTools = {std::string_view("cat"), std::string_view("tail"),
-                                      std::string_view("lam")};
+                                      std::string_view("lam"),
+                                      std::string_view("marrowind-append")};
 
 bool isPlainWordChar(char c)
 {
