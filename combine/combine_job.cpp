@@ -185,21 +185,6 @@ bool isFileToCombine(const FolderItem& entry, const FolderItem& outputFile)
     return entry && equalsIgnoringCase(entry.Type(), "text/plain") && !entry.IsSameItem(outputFile);
 }
 
-// The tools that the command lines of a job of files files run.
-std::vector<std::string> toolsFor(const CombineOptions& options, int files)
-{
-    if (usesAppendTool(options))
-        return {"marrowind-append"};
-    std::vector<std::string> tools;
-    if (options.add_filename)
-        tools.emplace_back("lam");
-    else
-        tools.emplace_back("cat");
-    if (options.skip_header && files > 1)
-        tools.emplace_back("tail");
-    return tools;
-}
-
 CombineFailure::Note noteFor(OutputFile::Restored restored)
 {
     switch (restored) {
@@ -235,6 +220,66 @@ std::string csvField(const std::string& text)
             field += '"';
     }
     return field + "\"";
+}
+
+} // namespace
+
+bool usesAppendTool(const CombineOptions& options)
+{
+    return options.checkHeaders || options.ensureNewline || options.stripByteOrderMarks ||
+           (options.add_filename && !options.fileColumnName.empty());
+}
+
+std::string combineCommand(const CommandParts& parts, const CombineOptions& options)
+{
+    const bool dropHeader = options.skip_header && !parts.firstFile;
+    const std::string& input = parts.inputShellPath;
+    const std::string& output = parts.outputShellPath;
+    if (!usesAppendTool(options)) {
+        if (!options.add_filename)
+            return (dropHeader ? "tail -n +2 " : "cat ") + input + " >> " + output;
+        // The prefix is one shell word however it is written: a name without ' gives exactly
+        // 'name<separator>'.
+        const std::string prefixed = "lam -s '" + shellQuoteBody(parts.prefix) + "' " + input;
+        return prefixed + (dropHeader ? " | tail -n +2 >> " : " >> ") + output;
+    }
+    std::string line = "marrowind-append";
+    if (options.checkHeaders && !parts.firstFile)
+        line += " --same-first-line-as " + parts.firstFileShellPath;
+    if (dropHeader)
+        line += " --skip-first-line";
+    if (options.stripByteOrderMarks)
+        line += " --strip-bom";
+    if (options.add_filename) {
+        line += " --prefix " + shellQuote(parts.prefix);
+        if (!options.fileColumnName.empty() && !dropHeader)
+            line += " --first-prefix " + shellQuote(parts.headerPrefix);
+    } else if (options.ensureNewline) {
+        line += " --end-last-line";
+    }
+    return line + " " + input + " >> " + output;
+}
+
+namespace {
+
+// Every tool that combineCommand's lines run. Each is an external program that only reads its
+// files and writes its output, so the job's shell runs these lines in place, without a
+// subshell of their own (Shell::inPlaceTools); a tool that a line comes to run belongs here.
+const std::vector<std::string> kLineTools = {"cat", "tail", "lam", "marrowind-append"};
+
+// The tools that the command lines of a job of files files run.
+std::vector<std::string> toolsFor(const CombineOptions& options, int files)
+{
+    if (usesAppendTool(options))
+        return {"marrowind-append"};
+    std::vector<std::string> tools;
+    if (options.add_filename)
+        tools.emplace_back("lam");
+    else
+        tools.emplace_back("cat");
+    if (options.skip_header && files > 1)
+        tools.emplace_back("tail");
+    return tools;
 }
 
 // One run of combineFiles, in its steps: validate, list the input folder, check the tools, then
@@ -339,6 +384,7 @@ std::optional<int> CombineJob::validate()
         cooperativeYield();
         return !stopWanted();
     };
+    m_shell->inPlaceTools = kLineTools;
     return std::nullopt;
 }
 
@@ -538,42 +584,6 @@ std::string rowPrefix(const std::string& displayName, const std::string& extensi
 {
     const std::string separator = separatorFor(extension);
     return (separator == "," ? csvField(displayName) : displayName) + separator;
-}
-
-bool usesAppendTool(const CombineOptions& options)
-{
-    return options.checkHeaders || options.ensureNewline || options.stripByteOrderMarks ||
-           (options.add_filename && !options.fileColumnName.empty());
-}
-
-std::string combineCommand(const CommandParts& parts, const CombineOptions& options)
-{
-    const bool dropHeader = options.skip_header && !parts.firstFile;
-    const std::string& input = parts.inputShellPath;
-    const std::string& output = parts.outputShellPath;
-    if (!usesAppendTool(options)) {
-        if (!options.add_filename)
-            return (dropHeader ? "tail -n +2 " : "cat ") + input + " >> " + output;
-        // The prefix is one shell word however it is written: a name without ' gives exactly
-        // 'name<separator>'.
-        const std::string prefixed = "lam -s '" + shellQuoteBody(parts.prefix) + "' " + input;
-        return prefixed + (dropHeader ? " | tail -n +2 >> " : " >> ") + output;
-    }
-    std::string line = "marrowind-append";
-    if (options.checkHeaders && !parts.firstFile)
-        line += " --same-first-line-as " + parts.firstFileShellPath;
-    if (dropHeader)
-        line += " --skip-first-line";
-    if (options.stripByteOrderMarks)
-        line += " --strip-bom";
-    if (options.add_filename) {
-        line += " --prefix " + shellQuote(parts.prefix);
-        if (!options.fileColumnName.empty() && !dropHeader)
-            line += " --first-prefix " + shellQuote(parts.headerPrefix);
-    } else if (options.ensureNewline) {
-        line += " --end-last-line";
-    }
-    return line + " " + input + " >> " + output;
 }
 
 std::vector<FolderItem> filesToCombine(const FolderItem& sourceFolder,

@@ -28,12 +28,6 @@ namespace {
 // The search path when the program has none, or only empty entries.
 constexpr std::string_view kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
 
-// Commands that may run in the long-lived shell itself: external tools only, never a builtin,
-// so running them cannot change the shell's state.
-constexpr std::array kInPlaceTools = {std::string_view("cat"), std::string_view("tail"),
-                                      std::string_view("lam"),
-                                      std::string_view("marrowind-append")};
-
 bool isPlainWordChar(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -41,11 +35,12 @@ bool isPlainWordChar(char c)
 }
 
 // The commands of command, when it is a pipeline of simple commands, each starting with one of
-// kInPlaceTools, whose words are made only of plain characters, single-quoted text and \',
+// tools, whose words are made only of plain characters, single-quoted text and \',
 // joined by "|" and carrying only <, > and >> redirections to such words; nullopt for any other
 // line. Such a line has no expansion, assignment, builtin or control operator, so it can run in
 // the shared shell.
-std::optional<std::vector<std::string_view>> inPlaceCommands(std::string_view command)
+std::optional<std::vector<std::string_view>> inPlaceCommands(std::string_view command,
+                                                             const std::vector<std::string>& tools)
 {
     enum class Expect { CommandName, Anything, RedirectTarget };
     Expect expect = Expect::CommandName;
@@ -95,8 +90,7 @@ std::optional<std::vector<std::string_view>> inPlaceCommands(std::string_view co
         }
         if (expect == Expect::CommandName) {
             const std::string_view name = command.substr(start, i - start);
-            if (quoted ||
-                std::find(kInPlaceTools.begin(), kInPlaceTools.end(), name) == kInPlaceTools.end())
+            if (quoted || std::find(tools.begin(), tools.end(), name) == tools.end())
                 return std::nullopt;
         }
         expect = Expect::Anything;
@@ -118,11 +112,12 @@ struct Script
     size_t pipelineCommands = 0; // of a pipeline run in place, whose commands report too
 };
 
-Script scriptFor(std::string_view command)
+Script scriptFor(std::string_view command, const std::vector<std::string>& inPlaceTools)
 {
     const auto quoted = [](std::string_view text) { return "'" + shellQuoteBody(text) + "'"; };
     const std::string report = "command printf '%d\\n' \"$?\"\n";
-    const std::optional<std::vector<std::string_view>> commands = inPlaceCommands(command);
+    const std::optional<std::vector<std::string_view>> commands =
+        inPlaceCommands(command, inPlaceTools);
     if (!commands)
         return {"( eval " + quoted(command) + " ) </dev/null >/dev/null; " + report};
     if (commands->size() == 1)
@@ -348,7 +343,8 @@ bool Shell::waitForReport(std::string& report)
 
 void Shell::Execute(const std::string& command)
 {
-    const Script script = scriptFor(command.c_str()); // up to the first NUL, as sh -c sees it
+    // Up to the first NUL, as sh -c sees it.
+    const Script script = scriptFor(command.c_str(), inPlaceTools);
 
     m_interrupted = false;
     if (m_pid < 0)

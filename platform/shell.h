@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // Runs command lines in a POSIX shell (/bin/sh), one at a time and synchronously.
 //
@@ -10,7 +11,7 @@
 // its standard output is discarded, its standard error is the program's, and nothing it does
 // (a syntax error, "exit", "cd", variables, functions, traps, killing its shell) reaches the
 // next command. ErrorCode is that command's own exit status (128 + n when its shell died of
-// signal n); for a pipeline of the tools cat, tail and lam (the lines a combine job runs) it is
+// signal n); for a pipeline of the tools in inPlaceTools (the lines a combine job runs) it is
 // that of the last of them that failed, so that no tool's failure goes unseen.
 //
 // The shell gets the program's environment cleaned of what could change what a command does:
@@ -20,10 +21,10 @@
 // BASH_ENV, BASH_FUNC_*, SHELLOPTS, BASHOPTS, PS4, CDPATH, GLOBIGNORE, IFS).
 //
 // To spare a shell start per command, one shell lives as long as the runner and is fed the
-// commands in turn: a plain pipeline of the external tools cat, tail and lam with quoted words
-// and file redirections, which cannot change the shell, runs in that shell directly; anything
-// else runs in a subshell of its own. Like any shell running a script, it remembers where it
-// found each tool.
+// commands in turn: a plain pipeline of the tools in inPlaceTools with quoted words and file
+// redirections, which cannot change the shell, runs in that shell directly; anything else runs
+// in a subshell of its own. Like any shell running a script, it remembers where it found each
+// tool.
 //
 // The shell leads a process group of its own. Whenever it ends (the runner is destroyed, a
 // command is stopped, or the shell dies under a command) the whole group is killed and
@@ -58,6 +59,12 @@ public:
     // the wait, so that the caller can keep a window alive. Answering false ends the command
     // at once, together with its shell (ErrorCode 128 + SIGKILL, Interrupted).
     std::function<bool()> whileWaiting;
+
+    // The tools whose lines may run in the shell itself, without a subshell. Name only external
+    // programs that read their files and write their output, never a builtin (cd, eval, exec,
+    // set, ...), which could change the shell for the lines after it. Empty by default: every
+    // line then runs in a subshell, and a pipeline's status is that of its last command.
+    std::vector<std::string> inPlaceTools;
 
 private:
     void start();

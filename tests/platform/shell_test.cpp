@@ -60,20 +60,28 @@ const std::vector<std::string> kLikeAFreshShell = {
     "cat < /no/such/file",
 };
 
+// Lines of these tools run in the shell itself (Shell::inPlaceTools), as a combine job's do.
+const std::vector<std::string> kTools = {"cat", "tail", "lam"};
+
 TEST_F(ShellTest, EachCommandBehavesAsInAFreshShell)
 {
-    Shell shell;
-    EXPECT_EQ(shell.ErrorCode(), 0);
-    for (const std::string& line : kLikeAFreshShell) {
-        const std::string command = withScratch(line);
-        shell.Execute(command);
-        const int ours = shell.ErrorCode();
-        const std::string oursWrote = takeScratch();
+    // Whether the lines of the tools run in place or, as every other line, in a subshell.
+    for (const std::vector<std::string>& inPlace : {kTools, std::vector<std::string>()}) {
+        SCOPED_TRACE(inPlace.empty() ? "nothing in place" : "the tools in place");
+        Shell shell;
+        shell.inPlaceTools = inPlace;
+        EXPECT_EQ(shell.ErrorCode(), 0);
+        for (const std::string& line : kLikeAFreshShell) {
+            const std::string command = withScratch(line);
+            shell.Execute(command);
+            const int ours = shell.ErrorCode();
+            const std::string oursWrote = takeScratch();
 
-        const ProgramResult fresh = runProgram("/bin/sh", {"-c", command});
-        const std::string freshWrote = takeScratch();
-        EXPECT_EQ(ours, fresh.exitCode) << line;
-        EXPECT_EQ(oursWrote, freshWrote) << line;
+            const ProgramResult fresh = runProgram("/bin/sh", {"-c", command});
+            const std::string freshWrote = takeScratch();
+            EXPECT_EQ(ours, fresh.exitCode) << line;
+            EXPECT_EQ(oursWrote, freshWrote) << line;
+        }
     }
 }
 
@@ -110,6 +118,7 @@ TEST_F(ShellTest, NothingACommandDoesReachesTheNext)
         {std::string("exit 4\0exit 6", 13), 4, ""}, // nothing after a NUL
     };
     Shell shell;
+    shell.inPlaceTools = kTools;
     for (const Step& step : steps) {
         shell.Execute(withScratch(step.command));
         EXPECT_EQ(shell.ErrorCode(), step.errorCode) << step.command;
@@ -121,8 +130,9 @@ TEST_F(ShellTest, NothingACommandDoesReachesTheNext)
     }
 }
 
-// A pipeline of the tools reports the failure of any of them, the last one's when several
-// fail, whatever the last one did.
+// A pipeline of the tools that run in place reports the failure of any of them, the last
+// one's when several fail, whatever the last one did; any other pipeline's status is its last
+// command's, as sh tells it.
 TEST_F(ShellTest, PipelinesOfTheToolsReportAnyFailure)
 {
     const std::string text = (dir / "text").string();
@@ -145,11 +155,21 @@ TEST_F(ShellTest, PipelinesOfTheToolsReportAnyFailure)
         {"cat /no/such/file >> @F@", 1, ""},
     };
     Shell shell;
+    shell.inPlaceTools = kTools;
     for (const Case& c : cases) {
         shell.Execute(withScratch(c.command));
         EXPECT_EQ(shell.ErrorCode(), c.errorCode) << c.command;
         EXPECT_EQ(takeScratch(), c.wrote) << c.command;
     }
+
+    // Tools not named run in a subshell: the last command's status, the others' unseen.
+    Shell plain;
+    plain.inPlaceTools = {"tail"};
+    plain.Execute(withScratch("cat /no/such/file | tail -n +2 >> @F@"));
+    EXPECT_EQ(plain.ErrorCode(), 0);
+    EXPECT_EQ(takeScratch(), "");
+    plain.Execute("lam | cat /dev/null");
+    EXPECT_EQ(plain.ErrorCode(), 0);
 }
 
 // Whether a tool is on the commands' PATH.
@@ -224,6 +244,7 @@ TEST_F(ShellTest, OutputOfAnySizeNeverStallsTheRunner)
     const fs::path big = dir / "big";
     writeFile(big, std::string(8 << 20, 'x'));
     Shell shell;
+    shell.inPlaceTools = kTools;
     shell.Execute("cat " + shellQuote(big.string()));
     EXPECT_EQ(shell.ErrorCode(), 0);
     shell.Execute("cat " + shellQuote(big.string()) + " " + shellQuote(big.string()) + " | cat");
