@@ -200,6 +200,14 @@ CombineFailure::Note noteFor(OutputFile::Restored restored)
     return CombineFailure::Note::None;
 }
 
+// Whether the file holds anything, as far as its size tells.
+bool hasBytes(const FolderItem& file)
+{
+    std::error_code unknown;
+    const std::uintmax_t size = fs::file_size(file.path(), unknown);
+    return !unknown && size > 0;
+}
+
 std::string separatorFor(const std::string& extension)
 {
     if (equalsIgnoringCase(extension, ".txt"))
@@ -244,8 +252,8 @@ std::string combineCommand(const CommandParts& parts, const CombineOptions& opti
         return prefixed + (dropHeader ? " | tail -n +2 >> " : " >> ") + output;
     }
     std::string line = "marrowind-append";
-    if (options.checkHeaders && !parts.firstFile)
-        line += " --same-first-line-as " + parts.firstFileShellPath;
+    if (options.checkHeaders && !parts.referenceShellPath.empty())
+        line += " --same-first-line-as " + parts.referenceShellPath;
     if (dropHeader)
         line += " --skip-first-line";
     if (options.stripByteOrderMarks)
@@ -338,7 +346,8 @@ private:
     int m_total = 0;   // files to combine in the listing
     int m_started = 0; // files whose command has run; the first one's header row is kept
     int m_combined = 0;
-    std::string m_firstFileShellPath;
+    // With checkHeaders: the first file combined that had a first line (CommandParts).
+    std::string m_referenceShellPath;
 };
 
 int CombineJob::run()
@@ -470,7 +479,6 @@ std::optional<int> CombineJob::runFile(const FolderItem& entry)
     if (firstFile) {
         if (const std::optional<int> ended = openOutput())
             return ended;
-        m_firstFileShellPath = entry.ShellPath();
     }
     const std::string name = entry.DisplayName();
     m_monitor.fileStarting(m_started, std::max(m_total, m_started), name);
@@ -488,7 +496,7 @@ std::optional<int> CombineJob::runFile(const FolderItem& entry)
                              rowPrefix(name, m_extension),
                              rowPrefix(m_options.fileColumnName, m_extension),
                              firstFile,
-                             m_firstFileShellPath};
+                             m_referenceShellPath};
     m_output->commandStarting();
     m_shell->Execute(combineCommand(parts, m_options));
     const int errorCode = m_shell->ErrorCode();
@@ -500,7 +508,8 @@ std::optional<int> CombineJob::runFile(const FolderItem& entry)
         return cancelled();
     if (m_shell->Interrupted())
         throw IOException("the shell died under a command", 0);
-    const bool leftOut = m_options.checkHeaders && !firstFile && errorCode == kFirstLinesDiffer;
+    const bool leftOut = m_options.checkHeaders && !parts.referenceShellPath.empty() &&
+                         errorCode == kFirstLinesDiffer;
     if (const std::string problem = m_output->writeProblem(errorCode != 0 && !leftOut);
         !problem.empty())
         return failed({Kind::OutputUnwritable, m_outputPath, problem}, true);
@@ -520,6 +529,8 @@ std::optional<int> CombineJob::runFile(const FolderItem& entry)
     ++m_combined;
     if (errorCode != 0)
         m_monitor.fileFailed(name, errorCode);
+    else if (m_options.checkHeaders && m_referenceShellPath.empty() && hasBytes(entry))
+        m_referenceShellPath = parts.inputShellPath;
     return std::nullopt;
 }
 

@@ -101,7 +101,9 @@ struct CombineOptions
     // Leave out a later file whose first line differs from the first file's, ignoring a
     // UTF-8 byte-order mark at its start and a CR at its end (monitor->fileLeftOut). It
     // compares header rows with skip_header off too: each file keeps its own then, and all
-    // of them are alike. An empty file has no first line and is combined (it adds nothing).
+    // of them are alike. An empty file has no first line and is combined (it adds nothing);
+    // nor has a file that could not be read, so the first file that has one, and was read,
+    // is the one the others are compared with.
     bool checkHeaders = false;
     // After a file whose last byte appended is not a line end, append one (nothing after a
     // file that appended nothing). With add_filename every line ends with one anyway.
@@ -165,8 +167,8 @@ std::vector<FolderItem> filesToCombine(const FolderItem& sourceFolder,
 std::string rowPrefix(const std::string& displayName, const std::string& extension);
 
 // What a command line is made of besides the options: the shell paths of the file and of the
-// output, rowPrefix's texts for the file's lines and for its header row, and, for a later
-// file, the shell path of the first file (whose first line the header check compares with).
+// output, rowPrefix's texts for the file's lines and for its header row, and the shell path of
+// the file whose first line the header check compares with.
 struct CommandParts
 {
     std::string inputShellPath = {};
@@ -174,7 +176,9 @@ struct CommandParts
     std::string prefix = {};       // used only with add_filename
     std::string headerPrefix = {}; // used only with add_filename and fileColumnName
     bool firstFile = true;
-    std::string firstFileShellPath = {}; // used only with checkHeaders, for a later file
+    // Used only with checkHeaders: the first file combined that had a first line; empty while
+    // there is none (the file is then not compared).
+    std::string referenceShellPath = {};
 };
 
 // Whether options make the job's lines run marrowind-append instead of cat, tail and lam.

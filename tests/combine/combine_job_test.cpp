@@ -71,6 +71,12 @@ TEST(CombineCommand, AppendToolLines)
     const CommandParts later{P, "'/out/O.csv'", "b.csv,", "it's,", false, "'/in/a.csv'"};
     CommandParts first = later;
     first.firstFile = true;
+    first.referenceShellPath.clear();
+    // A later file with no file before it to compare with (the ones before were empty).
+    CommandParts unmatched = later;
+    unmatched.referenceShellPath.clear();
+    EXPECT_EQ(combineCommand(unmatched, {.skip_header = true, .checkHeaders = true}),
+              "marrowind-append --skip-first-line " + P + O);
     struct Case
     {
         CombineOptions options;
@@ -520,7 +526,8 @@ public:
 // without a last line end, an empty file, headers that differ only by a CR or not at all, a
 // header of another table, a later file with a mark, a header row alone without a line end,
 // and an empty line. The second set starts with a file of one line without a line end and has
-// a file that is only a mark and a header that differs in letter case.
+// a file that is only a mark and a header that differs in letter case. The third starts with
+// an empty file, which has no header row to compare the others with.
 const std::vector<std::pair<std::string, std::string>> kCsvFiles = {
     {"1.csv", "\xEF\xBB\xBFid,v\r\n1,a\r\n"},
     {"2.csv", "id,v\n2,b"},
@@ -536,6 +543,12 @@ const std::vector<std::pair<std::string, std::string>> kTxtFiles = {
     {"b.txt", "h\r\nb1\r\n"},
     {"c.txt", "\xEF\xBB\xBF"},
     {"d.txt", "H\nd1"},
+};
+const std::vector<std::pair<std::string, std::string>> kEmptyFirstFiles = {
+    {"0.csv", ""},
+    {"1.csv", "id,v\n1,a\n"},
+    {"2.csv", "id;v\n2;b\n"},
+    {"3.csv", "id,v\r\n3,c"},
 };
 
 // One of the choices beyond the window's two check boxes, as the job takes it and as the oracle
@@ -585,7 +598,8 @@ TEST_P(OracleTest, OutputIsTheShellOracles)
     const fs::path previous = fs::current_path();
     fs::current_path(dir.path()); // a "touch PWNED" that ran would land here
     for (const auto& [files, extension] :
-         {std::pair{kCsvFiles, std::string(".csv")}, std::pair{kTxtFiles, std::string(".txt")}}) {
+         {std::pair{kCsvFiles, std::string(".csv")}, std::pair{kTxtFiles, std::string(".txt")},
+          std::pair{kEmptyFirstFiles, std::string(".csv")}}) {
         fs::remove_all(in);
         fs::create_directory(in);
         std::vector<std::string> paths;
@@ -691,6 +705,29 @@ TEST_F(CombineJobTest, UnreadableLaterFileIsToldOfUnderEveryOption)
         EXPECT_EQ(output("OutputFile.csv"), c.expected)
             << "skip_header=" << c.skip_header << " add_filename=" << c.add_filename;
     }
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// The header check compares with the first file that was read: a first file gone by its turn
+// is told of as unread, and does not make every later file differ.
+TEST_F(CombineJobTest, HeaderCheckComparesWithTheFirstFileRead)
+{
+    writeFile(in / "a.csv", "id,v\n1\n");
+    writeFile(in / "b.csv", "id,v\n2\n");
+    writeFile(in / "c.csv", "id,v\r\n3\r\n");
+    writeFile(in / "d.csv", "id;v\n4\n");
+    TestMonitor monitor;
+    monitor.onFile = [&](int number) {
+        if (number == 1)
+            fs::remove(in / "a.csv");
+    };
+    EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(out), "OutputFile", ".csv",
+                           {.skip_header = true, .checkHeaders = true}, &monitor),
+              3);
+    EXPECT_EQ(monitor.failed, std::vector<std::string>{"a.csv"});
+    EXPECT_EQ(monitor.leftOut, std::vector<std::string>{"d.csv"});
+    // b.csv is not the first file: its header row goes, as skip_header says.
+    EXPECT_EQ(output("OutputFile.csv"), "2\n3\r\n");
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 

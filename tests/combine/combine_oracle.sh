@@ -9,8 +9,8 @@
 #   -s       skip the first line of every file but the first
 #   -a SEP   put the file's name and SEP in front of every line (a CSV field when SEP is ",")
 #   -H NAME  with -a: NAME instead of the name in front of each header row that is kept
-#   -c       leave out a later file whose first line differs from the first file's, ignoring a
-#            byte-order mark at its start and a CR at its end; an empty file passes
+#   -c       leave out a file whose first line differs from that of the first file with bytes,
+#            ignoring a byte-order mark at its start and a CR at its end; an empty file passes
 #   -n       end each file's part with a line end when it has bytes and does not end with one
 #   -b       leave out a UTF-8 byte-order mark at the start of each file
 set -eu
@@ -54,16 +54,16 @@ ends_with_line_end() {
     [ "$(tail -c 1 "$1" | od -An -tx1 | tr -d ' \n')" = 0a ]
 }
 
-index=0
+index=0 reference=
 for file; do
     index=$((index + 1))
     name=$(basename "$file")
-    if [ "$check" = 1 ] && [ "$index" -gt 1 ] && [ -s "$file" ] &&
+    if [ "$check" = 1 ] && [ -n "$reference" ] && [ -s "$file" ] &&
         [ "$(first_line "$file")" != "$(first_line "$reference")" ]; then
         printf '%s\n' "$name" >&2
         continue
     fi
-    [ "$index" = 1 ] && reference=$file
+    [ -z "$reference" ] && [ -s "$file" ] && reference=$file
     # Without its mark.
     if [ "$bom" = 1 ] && [ "$(head -c 3 "$file")" = "$mark" ]; then
         tail -c +4 "$file" >"$work/body"
