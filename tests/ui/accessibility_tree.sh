@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # What screen readers see of the real program over AT-SPI, on a virtual display with its own
 # session bus and accessibility bus: the tree of every window (accessibility_tree.py) at start,
-# during a job (with its progress window), after it, and with the About window open; in the
-# store edition the review prompt of the fifth launch is there at start.
+# during a job (with its progress window), after it, with the About window open, and with each
+# window of the Options menu, opened from the keyboard and closed with Escape; in the store
+# edition the review prompt of the fifth launch is there at start.
 #
 #   accessibility_tree.sh PROGRAM [check direct|store]
 #
 # With check, it prints nothing but fails unless screen readers are told what the controls do:
 # the pop-up menu by its own name, the separator as a separator, the links as links, the result
-# on Combine Files, and (store edition) the review prompt as a window.
+# on Combine Files, the Options menu's items, dialog and list, and (store edition) the review
+# prompt as a window.
 set -euo pipefail
 
 if [ -z "${MARROWIND_ON_XVFB:-}" ]; then
@@ -39,6 +41,14 @@ if [ -z "${MARROWIND_ON_XVFB:-}" ]; then
     expect '    image "Marrowind picture"'
     expect '    link "hi@tarnwick.example"'
     expect '      link "Join Mailing List"'
+    expect '          menu item "Check That Header Rows Match"'
+    expect '          menu item "Preview Files…"'
+    expect '  dialog "File Column Name"'
+    expect '    check box "Name the file column in the header row"'
+    expect '    text "Column name"'
+    expect '  dialog "Preview Files"'
+    expect '    list "Files to combine"'
+    expect '=== both closed with Escape'
     if grep -q '^      frame ""' "$work/trees.txt"; then
         echo "accessibility_tree: a control shows as a frame" >&2
         failures=$((failures + 1))
@@ -100,3 +110,17 @@ tree "after the job"
 xdotool mousemove --window "$main" 375 $((menu + 20)) click 1 # "?"
 wait_for 'About Marrowind...' shown
 tree "with the About window"
+xdotool key Escape
+wait_for 'About Marrowind...' gone
+# The Options menu's two windows, each opened from the keyboard and closed with Escape.
+xdotool windowactivate --sync "$main" key alt+o c # "File Column Name…"
+wait_for 'File Column Name' shown
+tree "with the file column dialog"
+xdotool key Escape
+wait_for 'File Column Name' gone
+xdotool windowactivate --sync "$main" key ctrl+l # "Preview Files…"
+wait_for 'Preview Files' shown
+tree "with the preview"
+xdotool key Escape
+wait_for 'Preview Files' gone
+echo "=== both closed with Escape"

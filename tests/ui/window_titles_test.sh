@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The titles the window system shows (_NET_WM_NAME), read from the real program's windows on a
 # virtual display (Xvfb): the main window, the About window, the job's progress window, both
-# folder dialogs and, in the store edition (on its fifth launch), the review prompt. Qt adds
+# folder dialogs, the Options menu's two windows (opened from the keyboard, closed with Escape)
+# and, in the store edition (on its fifth launch), the review prompt. Qt adds
 # the application's display name to a title when one is set, so windowTitle() alone would not
 # show what the user sees.
 #
@@ -59,6 +60,16 @@ click "$main" 175 $((menu + 286)) # "Combine Files"
 progress=$(window_titled 'Combining Files')
 press_escape "$progress" # Cancel
 gone 'Combining Files'
+
+xdotool windowfocus --sync "$main" key alt+o c # Options, "File Column Name…"
+dialog=$(window_titled 'File Column Name')
+press_escape "$dialog"
+gone 'File Column Name'
+
+xdotool windowfocus --sync "$main" key ctrl+l # "Preview Files…"
+dialog=$(window_titled 'Preview Files')
+press_escape "$dialog"
+gone 'Preview Files'
 
 click "$main" 176 $((menu + 61)) # "Select Input Folder"
 dialog=$(window_titled 'Select Input Folder')
