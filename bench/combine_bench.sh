@@ -7,6 +7,7 @@
 #                                           (also: this build against another build of
 #                                            marrowind-combine, on small files, with standard
 #                                            error in a file and on a terminal)
+#   BENCH_OPTIONS=0 bench/combine_bench.sh  (leaves out the options beyond the two check boxes)
 #
 # See bench/README.md for what each figure means. Nothing here fails on a slow figure: the
 # script only reports times and ratios.
@@ -111,21 +112,25 @@ same_output() {
 
 # bench NAME OUT_FILE ROUNDS LABEL CMD LABEL CMD ...: one warm-up run of each command, then
 # ROUNDS rounds in which every command runs once, in an order that rotates from round to
-# round, each timed by hyperfine with the output file removed first. Interleaving makes the
-# drifts of a shared machine fall on all commands alike.
+# round, each timed by hyperfine with the output file removed first (and then made anew with
+# the line "old" when old_output is 1). Interleaving makes the drifts of a shared machine fall
+# on all commands alike.
+old_output=0
 bench() {
     local name=$1 out=$2 rounds=$3
     shift 3
-    local labels=() commands=() round i j n
+    local labels=() commands=() round i j n prepare
     while (($#)); do labels+=("$1"); commands+=("$2"); shift 2; done
     n=${#commands[@]}
+    prepare="rm -f $(quote "$out")"
+    ((old_output)) && prepare+="; echo old > $(quote "$out")"
     for ((i = 0; i < n; i++)); do
-        rm -f "$out"; sh -c "${commands[i]}" >/dev/null
+        sh -c "$prepare"; sh -c "${commands[i]}" >/dev/null
     done
     for ((round = 0; round < rounds; round++)); do
         for ((j = 0; j < n; j++)); do
             i=$(((j + round) % n))
-            hyperfine --style none --runs 1 --prepare "rm -f $(quote "$out")" \
+            hyperfine --style none --runs 1 --prepare "$prepare" \
                 --export-json "$work/json/$name.$i.$round.json" "${commands[i]}" >/dev/null
         done
     done
@@ -206,6 +211,47 @@ if [[ -n $baseline ]]; then
                 "$(job_cpu "$program" "$work/small2000")"
         done >"$work/job-cpu.tsv"
     fi
+fi
+
+# The options beyond the original two, on the same small files: each against the sh script of
+# the very lines it runs (marrowind-append's, or cat's for --replace) and against the sh script
+# of the cat lines that the job runs without them (BENCH_OPTIONS=0 leaves this out). The
+# replacing job finds an output to set aside each time.
+# write_option_script DIR MODE OUT_FILE NAME: NAME.floor.sh, the lines the job runs for MODE.
+write_option_script() {
+    local dir=$1 mode=$2 out=$3 name=$4 first= f line
+    : >"$work/$name.floor.sh"
+    for f in "$dir"/*; do
+        case $mode in
+        check) line="marrowind-append${first:+ --same-first-line-as $(quote "$first") --skip-first-line}" ;;
+        newline) line="marrowind-append --end-last-line" ;;
+        bom) line="marrowind-append --strip-bom" ;;
+        column)
+            line="marrowind-append${first:+ --skip-first-line} --prefix $(quote "$(basename "$f"),")"
+            [[ -n $first ]] || line+=" --first-prefix 'file,'"
+            ;;
+        replace) line="cat" ;;
+        esac
+        echo "$line $(quote "$f") >> $(quote "$out")" >>"$work/$name.floor.sh"
+        first=${first:-$f}
+    done
+}
+if [[ ${BENCH_OPTIONS:-1} == 1 ]]; then
+    declare -A option_flags=([check]="--skip-header --check-headers" [newline]="--ensure-newline"
+        [bom]="--strip-bom" [column]="--skip-header --add-filename --filename-header file"
+        [replace]="--replace")
+    for mode in check newline bom column replace; do
+        echo "== $small_count small files, option: $mode"
+        write_option_script "$small" "$mode" "$csv_out" "option-$mode"
+        job="$(quote "$combine") --ext .csv ${option_flags[$mode]} $(quote "$small") $(quote "$work/out")"
+        same_output "$csv_out" "$job" "sh $(quote "$work/option-$mode.floor.sh")"
+        [[ $mode == replace ]] && old_output=1
+        bench "option-$mode" "$csv_out" "$runs_small" \
+            marrowind-combine "$job" \
+            "sh script" "sh $(quote "$work/option-$mode.floor.sh")" \
+            "sh script, cat" "sh $(quote "$work/small-none.floor.sh")"
+        old_output=0
+    done
 fi
 
 # max_rss DIR EXT: marrowind-combine's maximum resident set size in KiB for one run.
@@ -305,4 +351,37 @@ with open(memory) as f:
     for row in f:
         what, kib = row.rstrip("\n").split("\t")
         print(f"| {what} | {kib} |")
+EOF
+
+[[ ${BENCH_OPTIONS:-1} == 1 ]] || exit 0
+python3 - "$work/json" "$small_count" <<'EOF'
+import glob, json, statistics, sys
+folder, count = sys.argv[1], int(sys.argv[2])
+
+def medians(name):
+    with open(f"{folder}/{name}.labels") as f:
+        labels = f.read().split("\n")[:-1]
+    result = {}
+    for i, label in enumerate(labels):
+        times = []
+        for path in glob.glob(f"{folder}/{name}.{i}.*.json"):
+            with open(path) as f:
+                times += json.load(f)["results"][0]["times"]
+        result[label] = statistics.median(times)
+    return result
+
+print(f"\n{count} small CSV files, each option on (ms a file, medians; the floor is the sh script"
+      " of the same lines)\n")
+print("| option | marrowind-combine | sh script (floor) | sh script, cat | job / floor "
+      "| job / cat floor |")
+print("|---|---|---|---|---|---|")
+labels = {"check": "--skip-header --check-headers", "newline": "--ensure-newline",
+          "bom": "--strip-bom", "column": "--skip-header --add-filename --filename-header file",
+          "replace": "--replace"}
+for mode, label in labels.items():
+    m = medians(f"option-{mode}")
+    job, floor, cat = m["marrowind-combine"], m["sh script"], m["sh script, cat"]
+    per = lambda seconds: f"{seconds / count * 1000:.2f}"
+    print(f"| {label} | {per(job)} | {per(floor)} | {per(cat)} | {job / floor:.2f} "
+          f"| {job / cat:.2f} |")
 EOF
