@@ -311,7 +311,10 @@ public:
 private:
     std::optional<int> validate();
     std::optional<int> list();
-    std::optional<int> checkTools();
+    // Before the output is touched, and again when a command's tool was not found (status
+    // 127): ends the job when a tool it needs is missing, after taking back what was written
+    // with takeBack.
+    std::optional<int> checkTools(bool takeBack);
     std::optional<int> openOutput();
     std::optional<int> runEntry(int index);
     std::optional<int> runFile(const FolderItem& entry);
@@ -324,8 +327,7 @@ private:
     int failed(CombineFailure failure, bool takeBack);
     int cancelled();
     bool stopWanted();
-    // A tool that cannot be found (exit status 127) fails every file alike: named once, it ends
-    // the job before the output is touched, or after taking back what was written.
+    // A tool that cannot be found fails every file alike: it is named once (checkTools).
     std::optional<std::string> missingTool();
 
     const FolderItem m_sourceFolder;
@@ -357,7 +359,7 @@ int CombineJob::run()
     try {
         if (const std::optional<int> ended = list())
             return *ended;
-        if (const std::optional<int> ended = checkTools())
+        if (const std::optional<int> ended = m_total > 0 ? checkTools(false) : std::nullopt)
             return *ended;
         for (int j = 1; j <= m_entryCount; ++j) {
             if (const std::optional<int> ended = runEntry(j))
@@ -420,17 +422,15 @@ std::optional<int> CombineJob::list()
     return std::nullopt;
 }
 
-std::optional<int> CombineJob::checkTools()
+std::optional<int> CombineJob::checkTools(bool takeBack)
 {
-    if (m_total == 0)
-        return std::nullopt;
     const std::optional<std::string> missing = missingTool();
     if (m_stopping)
         return cancelled();
     if (m_shell->Interrupted())
         throw IOException("the shell died", 0);
     if (missing)
-        return failed({CombineFailure::Kind::ToolMissing, *missing}, false);
+        return failed({CombineFailure::Kind::ToolMissing, *missing}, takeBack);
     return std::nullopt;
 }
 
@@ -514,13 +514,8 @@ std::optional<int> CombineJob::runFile(const FolderItem& entry)
         !problem.empty())
         return failed({Kind::OutputUnwritable, m_outputPath, problem}, true);
     if (errorCode == 127) {
-        const std::optional<std::string> missing = missingTool();
-        if (m_stopping)
-            return cancelled();
-        if (m_shell->Interrupted())
-            throw IOException("the shell died", 0);
-        if (missing)
-            return failed({Kind::ToolMissing, *missing}, true);
+        if (const std::optional<int> ended = checkTools(true))
+            return ended;
     }
     if (leftOut) {
         m_monitor.fileLeftOut(name);
