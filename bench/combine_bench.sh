@@ -276,7 +276,7 @@ python3 - "$work/json" "$work/memory.tsv" "$small_count" "$big_mb" "$baseline" \
 import json, sys
 folder, memory, small_count, big_mb, baseline, job_cpu = sys.argv[1:]
 
-import glob, statistics
+import glob, os, statistics
 
 def means(name):
     """label -> (median, min) of the rounds' times, in seconds."""
@@ -327,7 +327,6 @@ if baseline:
     for where, suffix in (("in a file", ""), ("on a terminal", ", on a terminal")):
         job, base = m["this build" + suffix], m["baseline build" + suffix]
         print(f"| {where} | {fmt(job)} | {fmt(base)} | {job[0] / base[0]:.3f} |")
-    import os
     if os.path.exists(job_cpu):
         print("\nThe job's own processor time (perf stat -i, ms, median of 7; shell and tools"
               " not counted):\n")
@@ -351,37 +350,22 @@ with open(memory) as f:
     for row in f:
         what, kib = row.rstrip("\n").split("\t")
         print(f"| {what} | {kib} |")
+
+if os.path.exists(f"{folder}/option-check.labels"):
+    print(f"\n{small_count} small CSV files, each option on (ms a file, medians; the floor is the"
+          " sh script of the same lines)\n")
+    print("| option | marrowind-combine | sh script (floor) | sh script, cat | job / floor "
+          "| job / cat floor |")
+    print("|---|---|---|---|---|---|")
+    labels = {"check": "--skip-header --check-headers", "newline": "--ensure-newline",
+              "bom": "--strip-bom",
+              "column": "--skip-header --add-filename --filename-header file",
+              "replace": "--replace"}
+    per = lambda seconds: f"{seconds / int(small_count) * 1000:.2f}"
+    for mode, label in labels.items():
+        m = means(f"option-{mode}")
+        job, floor, cat = m["marrowind-combine"][0], m["sh script"][0], m["sh script, cat"][0]
+        print(f"| {label} | {per(job)} | {per(floor)} | {per(cat)} | {job / floor:.2f} "
+              f"| {job / cat:.2f} |")
 EOF
 
-[[ ${BENCH_OPTIONS:-1} == 1 ]] || exit 0
-python3 - "$work/json" "$small_count" <<'EOF'
-import glob, json, statistics, sys
-folder, count = sys.argv[1], int(sys.argv[2])
-
-def medians(name):
-    with open(f"{folder}/{name}.labels") as f:
-        labels = f.read().split("\n")[:-1]
-    result = {}
-    for i, label in enumerate(labels):
-        times = []
-        for path in glob.glob(f"{folder}/{name}.{i}.*.json"):
-            with open(path) as f:
-                times += json.load(f)["results"][0]["times"]
-        result[label] = statistics.median(times)
-    return result
-
-print(f"\n{count} small CSV files, each option on (ms a file, medians; the floor is the sh script"
-      " of the same lines)\n")
-print("| option | marrowind-combine | sh script (floor) | sh script, cat | job / floor "
-      "| job / cat floor |")
-print("|---|---|---|---|---|---|")
-labels = {"check": "--skip-header --check-headers", "newline": "--ensure-newline",
-          "bom": "--strip-bom", "column": "--skip-header --add-filename --filename-header file",
-          "replace": "--replace"}
-for mode, label in labels.items():
-    m = medians(f"option-{mode}")
-    job, floor, cat = m["marrowind-combine"], m["sh script"], m["sh script, cat"]
-    per = lambda seconds: f"{seconds / count * 1000:.2f}"
-    print(f"| {label} | {per(job)} | {per(floor)} | {per(cat)} | {job / floor:.2f} "
-          f"| {job / cat:.2f} |")
-EOF
