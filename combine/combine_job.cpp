@@ -499,11 +499,15 @@ std::optional<int> CombineJob::runFile(const FolderItem& entry)
                              m_referenceShellPath};
     m_output->commandStarting();
     m_shell->Execute(combineCommand(parts, m_options));
-    const int errorCode = m_shell->ErrorCode();
+    int errorCode = m_shell->ErrorCode();
+    const bool ranWhole = copiesWhole && !unknown && errorCode == 0 && !m_stopping;
     // What the command wrote is the job's, even when it was stopped.
-    m_output->commandEnded(copiesWhole && !unknown && errorCode == 0 && !m_stopping
-                               ? std::optional<off_t>(off_t(inputSize))
-                               : std::nullopt);
+    const off_t appended =
+        m_output->commandEnded(ranWhole ? std::optional<off_t>(off_t(inputSize)) : std::nullopt);
+    // A cat that appended less than its file holds did not read all of it, even if it says it
+    // did: ksh93's built-in cat takes a read error for the end of its file.
+    if (ranWhole && appended < off_t(inputSize))
+        errorCode = 1;
     if (m_stopping)
         return cancelled();
     if (m_shell->Interrupted())

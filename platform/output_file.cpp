@@ -190,14 +190,16 @@ void OutputFile::commandStarting()
         m_othersWrote = true;
 }
 
-void OutputFile::commandEnded(std::optional<off_t> expectedGrowth)
+off_t OutputFile::commandEnded(std::optional<off_t> expectedGrowth)
 {
     if (!m_open)
-        return;
+        return 0;
     const off_t now = length();
-    if (expectedGrowth && now != m_lastLength + *expectedGrowth)
+    const off_t growth = now - m_lastLength;
+    if (expectedGrowth && growth != *expectedGrowth)
         m_othersWrote = true;
     m_lastLength = now;
+    return growth;
 }
 
 bool OutputFile::replaceWithEmpty(std::string& reason)

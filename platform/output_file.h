@@ -43,9 +43,10 @@ public:
     // Called before and after every command of the job: a length that changed between two
     // commands means that another program wrote to the file. When the caller knows how much
     // the command appended (expectedGrowth: a cat that ran to its end appends its whole
-    // input), a command that grew the file by anything else means that too.
+    // input), a command that grew the file by anything else means that too. commandEnded
+    // answers how much the file grew during the command.
     void commandStarting();
-    void commandEnded(std::optional<off_t> expectedGrowth = std::nullopt);
+    off_t commandEnded(std::optional<off_t> expectedGrowth = std::nullopt);
 
     // With the file open, for a job that replaces the output instead of adding to it: sets the
     // file aside in its folder (the folder of the file a link at the path leads to) under the

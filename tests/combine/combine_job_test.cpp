@@ -1360,6 +1360,32 @@ TEST_F(CombineJobTest, KilledShellLeavesNothingWritingBehind)
     EXPECT_EQ(readFile(out / "OutputFile.txt"), atReturn);
 }
 
+// A cat that appends less than its file holds did not read all of it, whatever its status says
+// (ksh93's built-in cat takes a read error for the end of its file): the file counts as one that
+// could not be read, and the job goes on.
+TEST_F(CombineJobTest, ShortCopyIsAFileNotRead)
+{
+    // A file of the kernel's whose size says a page, and that reads as a few bytes.
+    const fs::path shortFile = "/sys/devices/system/cpu/online";
+    std::error_code unknown;
+    const std::uintmax_t size = fs::file_size(shortFile, unknown);
+    const std::string content = readFile(shortFile);
+    if (unknown || content.empty() || size <= content.size())
+        GTEST_SKIP() << "no file here whose size says more than it holds";
+    writeFile(in / "a.txt", "a\n");
+    writeFile(in / "b.txt", "");
+    writeFile(in / "c.txt", "c\n");
+    if (mount(shortFile.c_str(), (in / "b.txt").c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot mount a file here: " << std::strerror(errno);
+    TestMonitor monitor;
+    const int result = combine("OutputFile", ".txt", false, false, &monitor);
+    umount((in / "b.txt").c_str());
+    EXPECT_EQ(result, 3);
+    EXPECT_EQ(monitor.failed, std::vector<std::string>{"b.txt"});
+    EXPECT_EQ(output(), "a\n" + content + "c\n");
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
 // The output is kept from being fed into itself by its device and inode: a file of another
 // file system that happens to have the output's inode number is still combined.
 TEST_F(CombineJobTest, SameInodeOnAnotherFileSystemIsNotTheOutput)
