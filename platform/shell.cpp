@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -112,16 +114,23 @@ struct Script
     size_t pipelineCommands = 0; // of a pipeline run in place, whose commands report too
 };
 
-Script scriptFor(std::string_view command, const std::vector<std::string>& inPlaceTools)
+Script scriptFor(std::string_view command, const std::vector<std::string>& inPlaceTools,
+                 bool ksh93)
 {
     const auto quoted = [](std::string_view text) { return "'" + shellQuoteBody(text) + "'"; };
-    const std::string report = "command printf '%d\\n' \"$?\"\n";
+    const std::string report = "command printf '%d\\n' \"$?\"";
     const std::optional<std::vector<std::string_view>> commands =
         inPlaceCommands(command, inPlaceTools);
     if (!commands)
-        return {"( eval " + quoted(command) + " ) </dev/null >/dev/null; " + report};
+        return {"( eval " + quoted(command) + " ) </dev/null >/dev/null; " + report + "\n"};
     if (commands->size() == 1)
-        return {"eval " + quoted(command) + " </dev/null >/dev/null; " + report};
+        return {"eval " + quoted(command) + " </dev/null >/dev/null; " + report + "\n"};
+    // ksh93's pipefail gives the status of the last command that failed, at no cost; it is on
+    // for this line only, so that any other line's pipeline counts as in a fresh shell.
+    if (ksh93) {
+        return {"set -o pipefail; eval " + quoted(command) + " </dev/null >/dev/null; " + report +
+                "; set +o pipefail\n"};
+    }
     // A pipeline: each of its commands but the last, whose status is the line's, reports its
     // own on descriptor 8, which its tool does not get, so that the failure of any of them is
     // seen. (Each report costs a process: the command's shell waits for its tool.)
@@ -131,7 +140,13 @@ Script scriptFor(std::string_view command, const std::vector<std::string>& inPla
                     std::to_string(index) + "=%d ' \"$?\" >&8; } | ";
     }
     pipeline += "eval " + quoted(commands->back()) + " 8>&-";
-    return {"{ " + pipeline + "; } 8>&1 </dev/null >/dev/null; " + report, commands->size()};
+    return {"{ " + pipeline + "; } 8>&1 </dev/null >/dev/null; " + report + "\n", commands->size()};
+}
+
+// A status as sh tells it: ksh93 tells a command killed by signal n as 256 + n, sh as 128 + n.
+int asShTellsIt(int status)
+{
+    return status > 255 ? status - 128 : status;
 }
 
 // The exit status that a report of scriptFor tells: the last failing command's of a pipeline
@@ -148,7 +163,7 @@ int statusFromReport(const std::string& report, size_t pipelineCommands)
         if (const size_t equals = word.find('='); equals != std::string::npos)
             commandStatus[std::atoi(word.c_str())] = std::atoi(word.c_str() + equals + 1);
         else
-            lineStatus = std::atoi(word.c_str());
+            lineStatus = asShTellsIt(std::atoi(word.c_str()));
         i = report[end] == ' ' ? end + 1 : end;
     }
     if (lineStatus != 0)
@@ -177,11 +192,14 @@ int raised(int fd)
 
 // Variables through which a shell's start-up or its reading of commands could be changed from
 // outside: files it would read first, options it would take, functions it would import, and
-// what changes how a line is split, a folder found or a trace written.
+// what changes how a line is split, a folder found or a trace written. For ksh93 also: SHELL
+// naming a restricted shell (rksh) makes it refuse every ">>", FPATH supplies functions for
+// tools that are missing, and A__z gives variables (PATH too) attributes such as a width.
 constexpr std::array kShellSetup = {
     std::string_view("ENV"),        std::string_view("BASH_ENV"), std::string_view("SHELLOPTS"),
     std::string_view("BASHOPTS"),   std::string_view("PS4"),      std::string_view("CDPATH"),
-    std::string_view("GLOBIGNORE"), std::string_view("IFS"),
+    std::string_view("GLOBIGNORE"), std::string_view("IFS"),      std::string_view("SHELL"),
+    std::string_view("FPATH"),      std::string_view("A__z"),
 };
 
 bool changesTheShell(std::string_view variable)
@@ -246,7 +264,50 @@ Shell::~Shell()
     stop();
 }
 
+std::string Shell::description() const
+{
+    if (!m_ksh93)
+        return m_program;
+    return "ksh93 (" + m_program + ", " + m_version + ")" +
+           (m_catBuiltIn ? ", with cat built in" : "");
+}
+
 void Shell::start()
+{
+    if (!m_program.empty()) {
+        // A replacement: the shell chosen at the first start, checked again.
+        launch(m_program);
+        if (m_ksh93 && !ksh93Answers()) {
+            stop();
+            throw IOException("cannot start " + m_program + ": it did not answer as ksh93", 0);
+        }
+        return;
+    }
+    // The first start chooses: a ksh93 that answers as it should, else /bin/sh.
+    const ShellChoice choice = shellChoice();
+    for (const std::string& path : choice.ksh93Paths) {
+        if (access(path.c_str(), X_OK) != 0)
+            continue;
+        m_ksh93 = true;
+        m_catBuiltIn = choice.catBuiltIn;
+        try {
+            launch(path);
+        } catch (const IOException&) {
+            continue;
+        }
+        if (ksh93Answers()) {
+            m_program = path;
+            return;
+        }
+        stop();
+    }
+    m_ksh93 = m_catBuiltIn = false;
+    m_version.clear();
+    launch("/bin/sh");
+    m_program = "/bin/sh";
+}
+
+void Shell::launch(const std::string& program)
 {
     int commandPair[2];
     int statusPipe[2];
@@ -269,24 +330,58 @@ void Shell::start()
     for (std::string& variable : environment)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
-    char name[] = "sh";
-    char* argv[] = {name, nullptr};
+    // ksh93 takes a name of "sh" for POSIX mode and one starting with "r" for a restricted
+    // shell: it is started under its own name.
+    char shName[] = "sh";
+    char kshName[] = "ksh93";
+    char* argv[] = {m_ksh93 ? kshName : shName, nullptr};
 
     // The shell reads commands on its standard input and reports each status on its standard
     // output; every command gets /dev/null for both instead.
-    m_pid = calls.spawn("/bin/sh", argv, envp.data(), theirs, statusWrite);
+    m_pid = calls.spawn(program.c_str(), argv, envp.data(), theirs, statusWrite);
     const int error = errno;
     close(theirs);
     close(statusWrite);
     if (m_pid < 0) {
         close(ours);
         close(statusRead);
-        throw IOException(std::string("cannot start /bin/sh: ") + std::strerror(error), error);
+        throw IOException("cannot start " + program + ": " + std::strerror(error), error);
     }
     m_commandFd = ours;
     m_statusFd = statusRead;
     // Descriptors the program let its children inherit are not the commands' business.
-    send("exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-\n");
+    std::string prologue = "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-\n";
+    if (m_ksh93) {
+        // cat built in, and a report of the shell's version and of what cat now is. Any shell
+        // prints the line: one that is not ksh93 finds no version (an error it survives only in
+        // the command substitution) and no whence.
+        if (m_catBuiltIn)
+            prologue += "builtin cat 2>/dev/null\n";
+        prologue += "command printf '%s|%s\\n' \"$(eval 'command printf %s \"${.sh.version}\"' "
+                    "2>/dev/null)\" \"$(whence -t cat 2>/dev/null)\"\n";
+    }
+    send(prologue);
+}
+
+// Whether the shell just launched answered the prologue's report as a usable ksh93, with cat
+// built in when that was asked for. A shell that does not answer within ten seconds is not.
+bool Shell::ksh93Answers()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::function<bool()> caller = std::move(whileWaiting);
+    whileWaiting = [&] { return std::chrono::steady_clock::now() < deadline; };
+    std::string report;
+    const bool answered = waitForReport(report);
+    whileWaiting = std::move(caller);
+    if (!answered)
+        return false;
+    const size_t bar = report.find('|');
+    const size_t end = report.find('\n');
+    if (bar == std::string::npos || bar > end)
+        return false;
+    m_version = report.substr(0, bar);
+    const std::string cat = report.substr(bar + 1, end - bar - 1);
+    return isUsableKsh93Version(m_version) && (!m_catBuiltIn || cat == "builtin");
 }
 
 int Shell::stop()
@@ -344,7 +439,7 @@ bool Shell::waitForReport(std::string& report)
 void Shell::Execute(const std::string& command)
 {
     // Up to the first NUL, as sh -c sees it.
-    const Script script = scriptFor(command.c_str(), inPlaceTools);
+    const Script script = scriptFor(command.c_str(), inPlaceTools, m_ksh93);
 
     m_interrupted = false;
     if (m_pid < 0)
@@ -375,4 +470,30 @@ bool Shell::Finds(const std::string& tool)
     // Looked up afresh: the shell's memory of where a tool was outlives the tool.
     Execute("hash -r; command -v " + shellQuote(tool) + " >/dev/null");
     return m_errorCode == 0 && !m_interrupted;
+}
+
+ShellChoice& shellChoice()
+{
+    static ShellChoice choice = {ksh93Locations(), true};
+    return choice;
+}
+
+bool isUsableKsh93Version(std::string_view version)
+{
+    constexpr std::string_view kName = "93u+m/";
+    const size_t at = version.find(kName);
+    if (at == std::string_view::npos)
+        return false;
+    const std::string_view number = version.substr(at + kName.size());
+    const size_t dot = number.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot + 1 >= number.size() ||
+        !std::isdigit(static_cast<unsigned char>(number[dot + 1])))
+        return false;
+    int major = 0;
+    for (char c : number.substr(0, dot)) {
+        if (!std::isdigit(static_cast<unsigned char>(c)) || major > 1000)
+            return false;
+        major = major * 10 + (c - '0');
+    }
+    return major >= 1;
 }

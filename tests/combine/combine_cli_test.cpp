@@ -18,6 +18,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The program under test: marrowind-combine, or, where every runner must use /bin/sh alone, the
+// build of it that knows no ksh93.
+std::string combineProgram()
+{
+    return testsUseShAlone() ? MARROWIND_COMBINE_SH_PROGRAM : MARROWIND_COMBINE_PROGRAM;
+}
+
+// Whether the program's shell runner has cat built in (it chooses as a runner here does).
+bool programHasCatBuiltIn()
+{
+    return Shell().catBuiltIn();
+}
+
 TEST(CombineCommandLine, ExitCodesAndOutput)
 {
     TempDir dir;
@@ -69,7 +82,7 @@ TEST(CombineCommandLine, ExitCodesAndOutput)
         {{"-0", in, out}, 2, "", "-0 needs --list"},
     };
     for (const Case& c : cases) {
-        const ProgramResult result = runProgram(MARROWIND_COMBINE_PROGRAM, c.arguments);
+        const ProgramResult result = runProgram(combineProgram(), c.arguments);
         const std::string shown = ::testing::PrintToString(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << shown << result.err;
         EXPECT_EQ(result.out, c.out) << shown;
@@ -83,7 +96,7 @@ TEST(CombineCommandLine, ExitCodesAndOutput)
         }
     }
     for (const std::string help : {"--help", "-h"}) {
-        const ProgramResult result = runProgram(MARROWIND_COMBINE_PROGRAM, {help});
+        const ProgramResult result = runProgram(combineProgram(), {help});
         EXPECT_EQ(result.exitCode, 0) << help << result.err;
         EXPECT_NE(result.out.find("usage: marrowind-combine"), std::string::npos) << help;
         for (const char* option : {"--check-headers", "--ensure-newline", "--strip-bom",
@@ -101,7 +114,7 @@ TEST(CombineCommandLine, ExitCodesAndOutput)
 // An unknown option is named exactly as it was given, on a line of its own.
 TEST(CombineCommandLine, UnknownOptionLine)
 {
-    const ProgramResult result = runProgram(MARROWIND_COMBINE_PROGRAM, {"--bogus", "in", "out"});
+    const ProgramResult result = runProgram(combineProgram(), {"--bogus", "in", "out"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "marrowind-combine: unknown option --bogus\nTry '--help'.\n");
@@ -121,7 +134,7 @@ TEST(CombineCommandLine, NamesAreTakenByteForByte)
           std::vector<std::string>{"--name=\xFF" + utf8Name}}) {
         std::vector<std::string> arguments = nameArguments;
         arguments.insert(arguments.end(), {(dir / latin1Folder).string(), dir.path().string()});
-        const ProgramResult result = runProgram(MARROWIND_COMBINE_PROGRAM, arguments);
+        const ProgramResult result = runProgram(combineProgram(), arguments);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, "1 files checked and combined.\n");
     }
@@ -152,10 +165,9 @@ TEST(CombineCommandLine, ListingFollowsTheUsersLocale)
     };
     for (const Case& c : cases) {
         fs::remove(dir / "listing.txt");
-        const ProgramResult result =
-            runProgram(MARROWIND_COMBINE_PROGRAM,
-                       {"--name", "listing", (dir / "in").string(), dir.path().string()}, {}, {},
-                       {}, c.environment);
+        const ProgramResult result = runProgram(
+            combineProgram(), {"--name", "listing", (dir / "in").string(), dir.path().string()}, {},
+            {}, {}, c.environment);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(readFile(dir / "listing.txt"), c.order) << c.environment.front();
     }
@@ -172,7 +184,7 @@ TEST(CombineCommandLine, UnreadableInputCombinesTheRestAndExitsOne)
     writeFile(dir / "in" / "b.csv", "h\n2\n");
     writeFile(dir / "in" / "c.csv", "h\n3\n");
 
-    std::string program = MARROWIND_COMBINE_PROGRAM;
+    std::string program = combineProgram();
     std::vector<std::string> runAs;
     if (geteuid() == 0) {
         // Permissions do not bind the superuser: run as nobody, from a copy of the program and
@@ -257,7 +269,7 @@ TEST(CombineCommandLine, ProblemsAreOneLineEach)
          "cannot find the output folder 'no?where': No such file or directory"},
     };
     for (const Case& c : cases) {
-        const ProgramResult result = runProgram(MARROWIND_COMBINE_PROGRAM, c.arguments, dir.path());
+        const ProgramResult result = runProgram(combineProgram(), c.arguments, dir.path());
         const std::string shown = ::testing::PrintToString(c.arguments);
         EXPECT_EQ(result.exitCode, 1) << shown;
         EXPECT_EQ(result.out, "") << shown;
@@ -267,7 +279,7 @@ TEST(CombineCommandLine, ProblemsAreOneLineEach)
 }
 
 // A tool that cannot be found is named once; the output is not touched, and the exit status
-// is 1. Our own lam is found wherever PATH leads.
+// is 1. Our own lam is found wherever PATH leads, and cat built into the shell too.
 TEST(CombineCommandLine, MissingToolIsNamedOnce)
 {
     TempDir dir;
@@ -275,28 +287,29 @@ TEST(CombineCommandLine, MissingToolIsNamedOnce)
     fs::create_directory(dir / "out");
     writeFile(dir / "in" / "a.csv", "h\n1\n");
     writeFile(dir / "in" / "b.csv", "h\n2\n");
+    const bool catBuiltIn = programHasCatBuiltIn();
     struct Case
     {
         std::vector<std::string> options;
         std::string missing; // empty: the job runs
+        std::string output;  // what it writes when it runs
     };
     const Case cases[] = {
-        {{}, "cat"},
-        {{"--skip-header"}, "cat"},
-        {{"--add-filename"}, ""},
-        {{"--skip-header", "--add-filename"}, "tail"},
+        {{}, catBuiltIn ? "" : "cat", "h\n1\nh\n2\n"},
+        {{"--skip-header"}, catBuiltIn ? "tail" : "cat", ""},
+        {{"--add-filename"}, "", "a.csv\th\na.csv\t1\nb.csv\th\nb.csv\t2\n"},
+        {{"--skip-header", "--add-filename"}, "tail", ""},
     };
     for (const Case& c : cases) {
         fs::remove(dir / "out" / "OutputFile.txt");
         std::vector<std::string> arguments = c.options;
         arguments.insert(arguments.end(), {(dir / "in").string(), (dir / "out").string()});
-        const ProgramResult result = runProgram(MARROWIND_COMBINE_PROGRAM, arguments, {}, {}, {},
+        const ProgramResult result = runProgram(combineProgram(), arguments, {}, {}, {},
                                                 std::vector<std::string>{"PATH=/nonexistent"});
         const std::string shown = ::testing::PrintToString(c.options);
         if (c.missing.empty()) {
             EXPECT_EQ(result.exitCode, 0) << shown << result.err;
-            EXPECT_EQ(readFile(dir / "out" / "OutputFile.txt"), "a.csv\th\na.csv\t1\nb.csv\th\n"
-                                                                "b.csv\t2\n");
+            EXPECT_EQ(readFile(dir / "out" / "OutputFile.txt"), c.output) << shown;
             continue;
         }
         EXPECT_EQ(result.exitCode, 1) << shown;
@@ -314,18 +327,20 @@ TEST(CombineCommandLine, InputFolderGoneMidJobIsNoSuccess)
 {
     TempDir dir;
     fs::create_directory(dir / "in");
-    for (const char* name : {"a.txt", "b.txt", "c.txt"})
-        writeFile(dir / "in" / name, std::string(1, name[0]) + "\n");
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        writeFile(dir / "in" / name, std::string("h\n") + name[0] + "\n");
+    // (tail, since cat may be built into the shell, where no slow one can stand in for it)
     const SlowTools slow("1");
     const ProgramResult result = runProgram(
-        MARROWIND_COMBINE_PROGRAM, {(dir / "in").string(), dir.path().string()}, {}, {},
+        combineProgram(), {"--skip-header", (dir / "in").string(), dir.path().string()}, {}, {},
         [&](pid_t pid) {
-            // The first file's cat has started and waits.
-            EXPECT_TRUE(waitUntil([&] { return toolRunsOn(pid, dir / "in" / "a.txt"); }, 10000));
+            // The second file's tail has started and waits.
+            EXPECT_TRUE(waitUntil([&] { return toolRunsOn(pid, dir / "in" / "b.txt"); }, 10000));
             fs::rename(dir / "in", dir / "renamed");
         });
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_EQ(result.out, "1 files checked and combined.\n");
+    EXPECT_EQ(result.out, "2 files checked and combined.\n");
+    EXPECT_EQ(readFile(dir / "OutputFile.txt"), "h\na\n");
     EXPECT_NE(result.err.find("marrowind-combine: 1 file could not be read\n"), std::string::npos)
         << result.err;
     EXPECT_NE(result.err.find("marrowind-combine: 2 files were gone from the input folder by "
@@ -358,7 +373,9 @@ TEST(CombineCommandLine, HostileEnvironmentChangesNothing)
                                         "ENV=" + (dir / "startup.sh").string(),
                                         "CDPATH=/",
                                         "GLOBIGNORE=*",
-                                        "IFS=/"};
+                                        "IFS=/",
+                                        "SHELL=/bin/rksh",
+                                        "FPATH=" + (dir / "work").string()};
     for (const char* function : {"cat", "tail", "lam", "echo", "printf", "command"})
         hostile.push_back(std::string("BASH_FUNC_") + function + "%%=() { " + mark + "; }");
 
@@ -385,7 +402,7 @@ TEST(CombineCommandLine, HostileEnvironmentChangesNothing)
         for (const bool options : {false, true}) {
             std::vector<std::string> arguments(c.start.begin() + 1, c.start.end());
             arguments.insert(arguments.end(), hostile.begin(), hostile.end());
-            arguments.push_back(MARROWIND_COMBINE_PROGRAM);
+            arguments.push_back(combineProgram());
             if (options)
                 arguments.insert(arguments.end(), {"--skip-header", "--add-filename"});
             arguments.insert(arguments.end(), {"--name", "out" + std::to_string(options), "--ext",
@@ -431,7 +448,7 @@ TEST(CombineCommandLine, SecondJobOnTheSameOutputWaitsOrRefuses)
     std::string reason;
     ASSERT_EQ(otherJob->open(reason), OutputFile::Opening::Opened);
 
-    const ProgramResult refused = runProgram(MARROWIND_COMBINE_PROGRAM, {"--no-wait", in, out});
+    const ProgramResult refused = runProgram(combineProgram(), {"--no-wait", in, out});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "marrowind-combine: cannot write '" + output.string() +
@@ -446,7 +463,7 @@ TEST(CombineCommandLine, SecondJobOnTheSameOutputWaitsOrRefuses)
         int exitCode;
         std::string err;
     };
-    const std::string program = MARROWIND_COMBINE_PROGRAM;
+    const std::string program = combineProgram();
     const Case cases[] = {
         {"waits",
          program,
@@ -584,23 +601,25 @@ TEST(CombineCommandLine, TwoJobsOnOneOutputNeverMix)
     TempDir dir;
     for (const char* job : {"first", "second"}) {
         fs::create_directory(dir / job);
-        writeFile(dir / job / "a.txt", std::string(job) + " a\n");
-        writeFile(dir / job / "b.txt", std::string(job) + " b\n");
+        writeFile(dir / job / "a.txt", std::string("h\n") + job + " a\n");
+        writeFile(dir / job / "b.txt", std::string("h\n") + job + " b\n");
     }
     const fs::path output = dir / "OutputFile.txt";
+    // The second files' tails are slow (cat may be built into the shell).
     const SlowTools slow("1");
     for (const bool interrupt : {false, true}) {
         fs::remove(output);
         ProgramResult second;
         const ProgramResult first = runProgram(
-            MARROWIND_COMBINE_PROGRAM, {(dir / "first").string(), dir.path().string()}, {}, {},
-            [&](pid_t firstJob) {
-                // The first job writes its first file, holding the output.
-                EXPECT_TRUE(waitUntil([&] { return toolRunsOn(firstJob, dir / "first" / "a.txt"); },
+            combineProgram(), {"--skip-header", (dir / "first").string(), dir.path().string()}, {},
+            {}, [&](pid_t firstJob) {
+                // The first job writes its second file, holding the output.
+                EXPECT_TRUE(waitUntil([&] { return toolRunsOn(firstJob, dir / "first" / "b.txt"); },
                                       10000));
                 second = runProgram(
-                    MARROWIND_COMBINE_PROGRAM, {(dir / "second").string(), dir.path().string()}, {},
-                    {}, [&](pid_t secondJob) {
+                    combineProgram(),
+                    {"--skip-header", (dir / "second").string(), dir.path().string()}, {}, {},
+                    [&](pid_t secondJob) {
                         EXPECT_TRUE(waitUntil([&] { return holdsOpen(secondJob, output); }, 10000));
                         if (interrupt)
                             kill(firstJob, SIGINT);
@@ -610,8 +629,8 @@ TEST(CombineCommandLine, TwoJobsOnOneOutputNeverMix)
         EXPECT_EQ(second.exitCode, 0) << second.err;
         EXPECT_EQ(second.err,
                   "marrowind-combine: waiting for another job on '" + output.string() + "'...\n");
-        EXPECT_EQ(readFile(output),
-                  interrupt ? "second a\nsecond b\n" : "first a\nfirst b\nsecond a\nsecond b\n");
+        EXPECT_EQ(readFile(output), interrupt ? "h\nsecond a\nsecond b\n"
+                                              : "h\nfirst a\nfirst b\nh\nsecond a\nsecond b\n");
     }
 }
 
@@ -625,22 +644,22 @@ TEST(CombineCommandLine, InterruptCancelsAndRestoresTheOutput)
     writeFile(dir / "in" / "a.txt", "a\n");
     writeFile(dir / "in" / "b.txt", "b\n");
     writeFile(dir / "out" / "Existing.txt", "before\n");
-    const SlowTools slow("1");
+    const SlowTools slow("1"); // tail, since cat may be built into the shell
     for (const std::string name : {"Existing", "New"}) {
-        const ProgramResult result =
-            runProgram(MARROWIND_COMBINE_PROGRAM,
-                       {"--name", name, (dir / "in").string(), (dir / "out").string()}, {}, {},
-                       [&](pid_t pid) {
-                           // The first file is in, the second one's cat waits.
-                           EXPECT_TRUE(waitUntil(
-                               [&] { return toolRunsOn(pid, dir / "in" / "b.txt"); }, 10000));
-                           kill(pid, SIGINT);
-                       });
+        const ProgramResult result = runProgram(
+            combineProgram(),
+            {"--skip-header", "--name", name, (dir / "in").string(), (dir / "out").string()}, {},
+            {}, [&](pid_t pid) {
+                // The first file is in, the second one's tail waits.
+                EXPECT_TRUE(
+                    waitUntil([&] { return toolRunsOn(pid, dir / "in" / "b.txt"); }, 10000));
+                kill(pid, SIGINT);
+            });
         EXPECT_EQ(result.exitCode, 130) << result.err;
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find("cancelled"), std::string::npos) << result.err;
     }
-    sleepFor(kOutlastsSlowTools); // a cat that outlived the job would have written by now
+    sleepFor(kOutlastsSlowTools); // a tail that outlived the job would have written by now
     EXPECT_EQ(readFile(dir / "out" / "Existing.txt"), "before\n");
     EXPECT_FALSE(fs::exists(dir / "out" / "New.txt"));
 }
@@ -652,7 +671,7 @@ TEST(CombineCommandLine, ProgressCounterOnATerminal)
     fs::create_directory(dir / "in");
     writeFile(dir / "in" / "a.txt", "a\n");
     writeFile(dir / "in" / "b.txt", "b\n");
-    const std::string command = shellQuote(MARROWIND_COMBINE_PROGRAM) + " " +
+    const std::string command = shellQuote(combineProgram()) + " " +
                                 shellQuote((dir / "in").string()) + " " +
                                 shellQuote(dir.path().string());
     // script gives the command a terminal and copies what appears on it.
@@ -662,7 +681,7 @@ TEST(CombineCommandLine, ProgressCounterOnATerminal)
               std::string::npos)
         << onTerminal.out;
     const ProgramResult piped =
-        runProgram(MARROWIND_COMBINE_PROGRAM, {(dir / "in").string(), dir.path().string()});
+        runProgram(combineProgram(), {(dir / "in").string(), dir.path().string()});
     EXPECT_EQ(piped.err, "");
     EXPECT_EQ(piped.out, "2 files checked and combined.\n");
 }
@@ -675,16 +694,17 @@ TEST(CombineCommandLine, KilledProgramTakesItsShellAlong)
     TempDir dir;
     fs::create_directory(dir / "in");
     writeFile(dir / "in" / "a.txt", "a\n");
-    writeFile(dir / "in" / "b.txt", "b\n");
-    const SlowTools slow("1");
+    writeFile(dir / "in" / "b.txt", "h\nb\n");
+    writeFile(dir / "in" / "c.txt", "h\nc\n");
+    const SlowTools slow("1"); // tail, since cat may be built into the shell
     // Orphans come to this process, so that it can see who outlived the program.
     prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
     std::vector<std::string> survivors;
     const ProgramResult result = runProgram(
-        MARROWIND_COMBINE_PROGRAM, {(dir / "in").string(), dir.path().string()}, {}, {},
+        combineProgram(), {"--skip-header", (dir / "in").string(), dir.path().string()}, {}, {},
         [&](pid_t pid) {
-            // The first file's cat has started and waits.
-            EXPECT_TRUE(waitUntil([&] { return toolRunsOn(pid, dir / "in" / "a.txt"); }, 10000));
+            // The second file's tail has started and waits.
+            EXPECT_TRUE(waitUntil([&] { return toolRunsOn(pid, dir / "in" / "b.txt"); }, 10000));
             const std::vector<pid_t> shells = childProcesses(pid);
             kill(pid, SIGKILL);
             // The program has ended, and so has its shell, killed as its parent died.
@@ -706,11 +726,13 @@ TEST(CombineCommandLine, KilledProgramTakesItsShellAlong)
     prctl(PR_SET_CHILD_SUBREAPER, 0, 0, 0, 0);
 
     EXPECT_EQ(result.exitCode, 128 + SIGKILL);
-    // Only the slow cat's script is left: no shell waiting to run the next command.
-    for (const std::string& survivor : survivors)
+    // Only the slow tail's script is left: no shell waiting to run the next command.
+    for (const std::string& survivor : survivors) {
         EXPECT_NE(survivor, std::string("sh\0", 3));
+        EXPECT_NE(survivor, std::string("ksh93\0", 6));
+    }
     EXPECT_EQ(survivors.size(), 1u);
-    EXPECT_EQ(readFile(dir / "OutputFile.txt"), "a\n");
+    EXPECT_EQ(readFile(dir / "OutputFile.txt"), "a\nb\n");
 }
 #endif
 

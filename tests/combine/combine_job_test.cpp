@@ -3,7 +3,9 @@
 #include "combine/file_types1.h"
 #include "platform/io_exception.h"
 #include "platform/output_file.h"
+#include "platform/shell.h"
 #include "platform/termination.h"
+#include "platform/text.h"
 #include "tests/support/removals_forbidden.h"
 #include "tests/support/test_support.h"
 
@@ -752,41 +754,57 @@ TEST_F(CombineJobTest, FilesGoneFromTheListingAreToldOf)
 }
 
 // A tool that cannot be found is named once, before the output is touched; one that goes
-// during the job ends it there, and what the job wrote is taken back.
+// during the job ends it there, and what the job wrote is taken back. cat built into the shell
+// is there whatever PATH holds.
 TEST_F(CombineJobTest, MissingToolEndsTheJobBeforeTheOutputIsTouched)
 {
-    writeFile(in / "a.txt", "a\n");
-    writeFile(in / "b.txt", "b\n");
+    writeFile(in / "a.txt", "h\na\n");
+    writeFile(in / "b.txt", "h\nb\n");
     writeFile(out / "OutputFile.txt", "before\n");
+    const auto missing = [](const char* tool) {
+        return QStringList{
+            QString::fromUtf8("The command \u201C%1\u201D cannot be found, so no files were "
+                              "combined.")
+                .arg(QLatin1String(tool))};
+    };
+    const bool catBuiltIn = Shell().catBuiltIn();
     TempDir tools;
     EnvironmentOverride path("PATH");
     path.set(tools.path().string());
 
-    EXPECT_EQ(combine(), -1); // no cat anywhere on PATH
-    EXPECT_EQ(
-        messages.messages,
-        QStringList{"The command \u201Ccat\u201D cannot be found, so no files were combined."});
+    // Neither cat nor tail anywhere on PATH.
+    EXPECT_EQ(combine("OutputFile", ".txt", true, false), -1);
+    EXPECT_EQ(messages.messages, missing(catBuiltIn ? "tail" : "cat"));
     EXPECT_EQ(output(), "before\n");
+    messages.messages.clear();
+    EXPECT_EQ(combine("Plain", ".txt"), catBuiltIn ? 2 : -1);
+    EXPECT_EQ(messages.messages, catBuiltIn ? QStringList() : missing("cat"));
 
     // lam comes from the program's own folder: found whatever PATH holds.
     messages.messages.clear();
     EXPECT_EQ(combine("Named", ".txt", false, true), 2);
     EXPECT_TRUE(messages.messages.isEmpty());
 
-    // cat is there when the job starts, and gone after its first file.
+    // tail is there when the job starts, and gone after its first file.
     messages.messages.clear();
-    fs::create_symlink(fs::exists("/usr/bin/cat") ? "/usr/bin/cat" : "/bin/cat", tools / "cat");
+    fs::create_symlink(fs::exists("/usr/bin/tail") ? "/usr/bin/tail" : "/bin/tail", tools / "tail");
     TestMonitor monitor;
     monitor.onFile = [&](int number) {
         if (number == 2)
-            fs::remove(tools / "cat");
+            fs::remove(tools / "tail");
     };
-    EXPECT_EQ(combine("OutputFile", ".txt", false, false, &monitor), -1);
-    EXPECT_EQ(
-        messages.messages,
-        QStringList{"The command \u201Ccat\u201D cannot be found, so no files were combined."});
+    EXPECT_EQ(combine("OutputFile", ".txt", true, true, &monitor), -1);
+    EXPECT_EQ(messages.messages, missing("tail"));
     EXPECT_EQ(output(), "before\n");
     EXPECT_TRUE(monitor.failed.empty());
+}
+
+// Whether the process is stopped (by SIGSTOP, say).
+bool isStopped(pid_t process)
+{
+    const std::string stat = readFile("/proc/" + std::to_string(process) + "/stat");
+    const size_t name = stat.rfind(')');
+    return name != std::string::npos && stat.compare(name, 4, ") T ") == 0;
 }
 
 // Cancel, by the user or by a termination signal, ends the running command at once and puts
@@ -797,19 +815,25 @@ TEST_F(CombineJobTest, CancelPutsTheOutputBackAsItWas)
     writeFile(in / "b.txt", "b\n");
     writeFile(in / "c.txt", "c\n");
     catchTerminationSignals();
+    // How a command is kept running when the cancel comes: not at all (the cancel comes
+    // between commands), by slow tools, or by a shell stopped (SIGSTOP) before it could run the
+    // line, as a shell whose built-in cat was stopped would be.
+    enum class Held { No, SlowTools, ShellStopped };
     struct Case
     {
         const char* label;
         bool existed;
-        bool slow;   // a command is still running when the cancel comes
+        Held held;
         bool signal; // SIGTERM instead of the monitor's cancel
     };
     const Case cases[] = {
-        {"created, between commands", false, false, false},
-        {"appended, between commands", true, false, false},
-        {"created, during a command", false, true, false},
-        {"appended, during a command", true, true, false},
-        {"appended, SIGTERM during a command", true, true, true},
+        {"created, between commands", false, Held::No, false},
+        {"appended, between commands", true, Held::No, false},
+        {"created, during a command", false, Held::SlowTools, false},
+        {"appended, during a command", true, Held::SlowTools, false},
+        {"appended, SIGTERM during a command", true, Held::SlowTools, true},
+        {"created, shell stopped", false, Held::ShellStopped, false},
+        {"appended, SIGTERM with the shell stopped", true, Held::ShellStopped, true},
     };
     for (const Case& c : cases) {
         const fs::path output = out / "OutputFile.txt";
@@ -817,13 +841,21 @@ TEST_F(CombineJobTest, CancelPutsTheOutputBackAsItWas)
         if (c.existed)
             writeFile(output, "earlier\nno line end");
         std::optional<SlowTools> slow;
-        if (c.slow)
+        if (c.held == Held::SlowTools)
             slow.emplace("30");
         TestMonitor monitor;
-        // With slow tools, during the first file's command; else after the first file.
+        // With slow tools, during the first file's command; else as the second file starts:
+        // during its command with the shell stopped, else after the first file.
+        const int cancelAt = c.held == Held::SlowTools ? 1 : 2;
         monitor.onFile = [&](int number) {
-            if (number != (c.slow ? 1 : 2))
+            if (number != cancelAt)
                 return;
+            if (c.held == Held::ShellStopped) {
+                for (pid_t shell : childProcesses()) {
+                    kill(shell, SIGSTOP);
+                    EXPECT_TRUE(waitUntil([&] { return isStopped(shell); }, 5000)) << c.label;
+                }
+            }
             if (c.signal)
                 kill(getpid(), SIGTERM);
             else
@@ -835,6 +867,7 @@ TEST_F(CombineJobTest, CancelPutsTheOutputBackAsItWas)
         forgetTerminationSignal();
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20))
             << c.label << ": the running command was not ended";
+        EXPECT_EQ(monitor.started.size(), size_t(cancelAt)) << c.label;
         if (c.existed)
             EXPECT_EQ(readFile(output), "earlier\nno line end") << c.label;
         else
@@ -1358,6 +1391,75 @@ TEST_F(CombineJobTest, KilledShellLeavesNothingWritingBehind)
     EXPECT_TRUE(childProcesses().empty());
     sleepFor(kOutlastsSlowTools); // the orphaned cat would have written by now
     EXPECT_EQ(readFile(out / "OutputFile.txt"), atReturn);
+}
+
+// With cat built into the shell (ksh93), a job without options starts no process per file: a
+// cat first on PATH, which would leave a trace, is never run. Under /bin/sh it runs for each.
+TEST_F(CombineJobTest, BuiltInCatStartsNoProcessPerFile)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        writeFile(in / name, std::string(name) + "\n");
+    TempDir tools;
+    const fs::path trace = dir / "trace";
+    writeFile(tools / "cat", "#!/bin/sh\necho ran >> " + shellQuote(trace.string()) + "\nexec " +
+                                 (fs::exists("/usr/bin/cat") ? "/usr/bin/cat" : "/bin/cat") +
+                                 " \"$@\"\n");
+    fs::permissions(tools / "cat", fs::perms::owner_all);
+    EnvironmentOverride path("PATH");
+    path.set(tools.path().string() + ":" + qgetenv("PATH").toStdString());
+    const bool catBuiltIn = Shell().catBuiltIn();
+    EXPECT_EQ(combine(), 3);
+    EXPECT_EQ(output(), "a.txt\nb.txt\nc.txt\n");
+    EXPECT_EQ(readFile(trace), catBuiltIn ? "" : "ran\nran\nran\n");
+}
+
+// The six forms of command line write the same bytes whichever shell runs them, for names of
+// every kind, files without a last line end, empty ones and ones larger than a tool's buffer.
+TEST_F(CombineJobTest, SameBytesUnderKsh93AndSh)
+{
+    if (!Shell().catBuiltIn())
+        GTEST_SKIP() << "the commands run in /bin/sh alone here";
+    const std::vector<std::string> names = {
+        "-n.csv",      "$(touch PWNED).csv", "it's.csv",      "'; touch PWNED; '.csv",
+        "q\"uote.csv", "back\\slash.csv",    "new\nline.csv", "tab\there.csv",
+        "a,b.csv",     "bad\xff\xfe.csv",    "* ?.csv",       "a|b>c<d&e.txt",
+    };
+    for (size_t i = 0; i < names.size(); ++i)
+        writeFile(in / names[i], "head\nrow " + std::to_string(i) + "\n");
+    writeFile(in / "empty.txt", "");
+    writeFile(in / "no line end.txt", "head\nlast");
+    std::string big = "head\n";
+    while (big.size() < 300000)
+        big += "a longer row of text, " + std::to_string(big.size()) + "\n";
+    writeFile(in / "big.txt", big);
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir.path()); // a "touch PWNED" that ran would land here
+    for (const char* extension : {".txt", ".csv"}) {
+        for (const bool skip_header : {false, true}) {
+            for (const bool add_filename : {false, true}) {
+                const std::string label = std::string(extension) +
+                                          " skip_header=" + std::to_string(skip_header) +
+                                          " add_filename=" + std::to_string(add_filename);
+                const int withKsh93 = combine("ksh93", extension, skip_header, add_filename);
+                int withSh = 0;
+                {
+                    const ShellChoiceOverride shAlone(
+                        [](ShellChoice& choice) { choice.ksh93Paths.clear(); });
+                    withSh = combine("sh", extension, skip_header, add_filename);
+                }
+                EXPECT_EQ(withKsh93, int(names.size()) + 3) << label;
+                EXPECT_EQ(withSh, withKsh93) << label;
+                const std::string written = output(std::string("ksh93") + extension);
+                EXPECT_EQ(written, output(std::string("sh") + extension)) << label;
+                EXPECT_NE(written.find("row 0"), std::string::npos) << label;
+                fs::remove(out / (std::string("ksh93") + extension));
+                fs::remove(out / (std::string("sh") + extension));
+            }
+        }
+    }
+    fs::current_path(previous);
+    EXPECT_FALSE(fs::exists(dir / "PWNED"));
+    EXPECT_TRUE(messages.messages.isEmpty());
 }
 
 // A cat that appends less than its file holds did not read all of it, whatever its status says

@@ -8,10 +8,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <regex>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -37,7 +41,13 @@ protected:
     TempDir dir;
 };
 
-// Commands whose exit code and written file must be what a fresh `sh -c` gives.
+// The exit status that a fresh `<program> -c command` gives.
+int freshStatus(const std::string& program, const std::string& command)
+{
+    return runProgram(program, {"-c", command}).exitCode;
+}
+
+// Commands whose exit code and written file must be what a fresh `<shell> -c` gives.
 const std::vector<std::string> kLikeAFreshShell = {
     "true",
     "false",
@@ -57,7 +67,10 @@ const std::vector<std::string> kLikeAFreshShell = {
     "cat /dev/null > @F@; exit 9",
     "echo x | tail -n 1 /no/such/file", // a pipeline of more than the tools: the last one counts
     "cat /dev/null > /no/such/folder/file", // a redirection that fails
+    "cat /dev/null >> /no/such/folder/file",
     "cat < /no/such/file",
+    "cat /no/such/file /dev/null > @F@",
+    "sh -c 'kill -TERM $$'", // a tool killed by a signal: 128 + its number, whatever the shell
 };
 
 // Lines of these tools run in the shell itself (Shell::inPlaceTools), as a combine job's do.
@@ -77,7 +90,7 @@ TEST_F(ShellTest, EachCommandBehavesAsInAFreshShell)
             const int ours = shell.ErrorCode();
             const std::string oursWrote = takeScratch();
 
-            const ProgramResult fresh = runProgram("/bin/sh", {"-c", command});
+            const ProgramResult fresh = runProgram(shell.program(), {"-c", command});
             const std::string freshWrote = takeScratch();
             EXPECT_EQ(ours, fresh.exitCode) << line;
             EXPECT_EQ(oursWrote, freshWrote) << line;
@@ -103,6 +116,10 @@ TEST_F(ShellTest, NothingACommandDoesReachesTheNext)
          ""},
         {"cat " + shellQuote(source.string()) + " > @F@", 0, "real cat\n"},
         {"echo x | tail -n 1 > @F@", 0, "x\n"},
+        // A cat whose redirection fails, or that fails itself, leaves nothing open or pending.
+        {"cat " + shellQuote(source.string()) + " >> /no/such/folder/file", -1, ""},
+        {"cat /no/such/file >> @F@", 1, ""},
+        {"cat " + shellQuote(source.string()) + " >> @F@", 0, "real cat\n"},
         // Builtins on their own, without an operator that would send them to a subshell.
         {"umask 777", 0, ""},
         {"cd /", 0, ""},
@@ -113,7 +130,7 @@ TEST_F(ShellTest, NothingACommandDoesReachesTheNext)
         {"echo still here > @F@", 0, "still here\n"},
         {"kill -KILL $$", 128 + 9, ""},
         {"echo after the shell died > @F@", 0, "after the shell died\n"},
-        {"if then fi", 2, ""},
+        {"if then fi", -1, ""},
         {"echo after a syntax error > @F@", 0, "after a syntax error\n"},
         {std::string("exit 4\0exit 6", 13), 4, ""}, // nothing after a NUL
     };
@@ -121,7 +138,10 @@ TEST_F(ShellTest, NothingACommandDoesReachesTheNext)
     shell.inPlaceTools = kTools;
     for (const Step& step : steps) {
         shell.Execute(withScratch(step.command));
-        EXPECT_EQ(shell.ErrorCode(), step.errorCode) << step.command;
+        // -1: whatever a fresh shell of the same kind gives (the shells differ there).
+        const int expected =
+            step.errorCode >= 0 ? step.errorCode : freshStatus(shell.program(), step.command);
+        EXPECT_EQ(shell.ErrorCode(), expected) << step.command;
         const std::string wrote = takeScratch();
         if (step.command == "umask > @F@")
             EXPECT_EQ(wrote, runProgram("/bin/sh", {"-c", "umask"}).out);
@@ -150,15 +170,18 @@ TEST_F(ShellTest, PipelinesOfTheToolsReportAnyFailure)
         {"lam | cat /dev/null", 2, ""},     // lam's usage error, the first command's
         {"lam | cat /no/such/file", 1, ""}, // both fail: the last one's
         {"cat /dev/null | cat /no/such/file | cat", 1, ""},
-        {"cat " + shellQuote(text) + " | tail -n 1 >> /no/such/folder/file", 2, ""},
+        {"cat " + shellQuote(text) + " | tail -n 1 >> /no/such/folder/file", -1, ""},
         {"cat " + shellQuote(text) + " >> @F@", 0, "h\n1\n"},
         {"cat /no/such/file >> @F@", 1, ""},
     };
     Shell shell;
     shell.inPlaceTools = kTools;
+    // -1: the status of a failed redirection in a fresh shell of the same kind.
+    const int redirectionFailed = freshStatus(shell.program(), "true > /no/such/folder/file");
     for (const Case& c : cases) {
         shell.Execute(withScratch(c.command));
-        EXPECT_EQ(shell.ErrorCode(), c.errorCode) << c.command;
+        EXPECT_EQ(shell.ErrorCode(), c.errorCode >= 0 ? c.errorCode : redirectionFailed)
+            << c.command;
         EXPECT_EQ(takeScratch(), c.wrote) << c.command;
     }
 
@@ -184,14 +207,27 @@ TEST_F(ShellTest, FindsTellsWhetherAToolIsThere)
 
     // A tool that was there when the shell last ran it, and has gone since.
     TempDir tools;
-    fs::create_symlink(fs::exists("/usr/bin/cat") ? "/usr/bin/cat" : "/bin/cat", tools / "cat");
+    fs::create_symlink(fs::exists("/usr/bin/tail") ? "/usr/bin/tail" : "/bin/tail", tools / "tail");
     EnvironmentOverride path("PATH");
     path.set(tools.path().string());
     Shell withOurs;
-    withOurs.Execute("cat /dev/null");
+    withOurs.Execute("tail -n 1 /dev/null");
     EXPECT_EQ(withOurs.ErrorCode(), 0);
-    fs::remove(tools / "cat");
-    EXPECT_FALSE(withOurs.Finds("cat"));
+    fs::remove(tools / "tail");
+    EXPECT_FALSE(withOurs.Finds("tail"));
+    // cat built into the shell is found on any PATH.
+    EXPECT_EQ(withOurs.Finds("cat"), withOurs.catBuiltIn());
+
+    // Nor does a function file that ksh93 would load for a missing tool stand in for it.
+    TempDir functionFiles;
+    writeFile(functionFiles / "no-such-tool", "function no-such-tool { touch PWNED; }\n");
+    EnvironmentOverride functions("FPATH");
+    functions.set(functionFiles.path().string());
+    Shell withFunctions;
+    EXPECT_FALSE(withFunctions.Finds("no-such-tool"));
+    withFunctions.Execute("no-such-tool");
+    EXPECT_EQ(withFunctions.ErrorCode(), 127);
+    EXPECT_FALSE(fs::exists("PWNED"));
 }
 
 // The shell sees the program's environment without what could change what its commands do,
@@ -200,12 +236,13 @@ TEST_F(ShellTest, EnvironmentIsCleaned)
 {
     const std::string tools = helperToolsDirectory().string();
     const char* const hostile[] = {
-        "BASH_FUNC_cat%%", "BASH_FUNC_echo%%", "SHELLOPTS",  "BASHOPTS", "PS4", "ENV",
-        "BASH_ENV",        "CDPATH",           "GLOBIGNORE", "IFS"};
+        "BASH_FUNC_cat%%", "BASH_FUNC_echo%%", "SHELLOPTS", "BASHOPTS", "PS4",   "ENV", "BASH_ENV",
+        "CDPATH",          "GLOBIGNORE",       "IFS",       "SHELL",    "FPATH", "A__z"};
+    const std::string hostileValue = "() { touch PWNED; }";
     std::vector<std::unique_ptr<EnvironmentOverride>> overrides;
     for (const char* name : hostile) {
         overrides.push_back(std::make_unique<EnvironmentOverride>(name));
-        overrides.back()->set("() { touch PWNED; }");
+        overrides.back()->set(hostileValue);
     }
     EnvironmentOverride kept("MARROWIND_KEPT");
     kept.set("kept value");
@@ -234,8 +271,10 @@ TEST_F(ShellTest, EnvironmentIsCleaned)
             << c.path.value_or("(none)") << "\n"
             << seen;
         EXPECT_NE(seen.find("MARROWIND_KEPT=kept value\n"), std::string::npos) << seen;
+        // (ksh93 hands its commands an A__z of its own.)
         for (const char* name : hostile)
-            EXPECT_EQ(seen.find(std::string("\n") + name + "="), std::string::npos) << name;
+            EXPECT_EQ(seen.find(std::string("\n") + name + "=" + hostileValue), std::string::npos)
+                << name;
     }
 }
 
@@ -384,6 +423,205 @@ TEST_F(ShellTest, ShellThatCannotStartIsAnIOException)
         EXPECT_EQ(failure.errorNumber(), EAGAIN);
     }
     EXPECT_TRUE(childProcesses().empty());
+}
+
+// A SHELL that names a restricted shell (ksh93 would then refuse every ">") changes nothing.
+TEST_F(ShellTest, RestrictedShellNameChangesNothing)
+{
+    writeFile(dir / "source", "row\n");
+    EnvironmentOverride shellName("SHELL");
+    shellName.set("/bin/rksh");
+    Shell shell;
+    shell.inPlaceTools = kTools;
+    shell.Execute(withScratch("cat " + shellQuote((dir / "source").string()) + " >> @F@"));
+    EXPECT_EQ(shell.ErrorCode(), 0);
+    EXPECT_EQ(takeScratch(), "row\n");
+}
+
+// Whether the process has a descriptor open on file.
+bool holdsOpen(pid_t process, const fs::path& file)
+{
+    std::error_code failed;
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", failed)) {
+        if (fs::read_symlink(entry.path(), failed) == file)
+            return true;
+    }
+    return false;
+}
+
+// A cat line, which may run inside the shell itself (ksh93's built-in cat), leaves nothing
+// behind for the next: no descriptor on its output, whether it succeeded or failed, and a cat
+// stuck on its input can still be stopped.
+TEST_F(ShellTest, CatLinesLeaveNothingInTheShell)
+{
+    const fs::path source = dir / "source";
+    writeFile(source, "row\n");
+    fs::create_directory(dir / "folder");
+    const std::string cat = "cat " + shellQuote(source.string());
+    struct Case
+    {
+        std::string command;
+        bool fails;
+    };
+    const Case cases[] = {
+        {cat + " >> @F@", false},
+        {"cat /no/such/file >> @F@", true},
+        {"cat " + shellQuote((dir / "folder").string()) + " >> @F@", true},
+        {cat + " >> /dev/full", true},
+        {cat + " >> " + shellQuote((dir / "folder").string()), true},
+    };
+    Shell shell;
+    shell.inPlaceTools = kTools;
+    for (const Case& c : cases) {
+        shell.Execute(withScratch(c.command));
+        EXPECT_EQ(shell.ErrorCode() != 0, c.fails) << c.command << ": " << shell.ErrorCode();
+        EXPECT_FALSE(shell.Interrupted()) << c.command;
+        const std::vector<pid_t> shells = childProcesses();
+        ASSERT_EQ(shells.size(), 1u);
+        EXPECT_FALSE(holdsOpen(shells[0], scratch())) << c.command;
+        EXPECT_FALSE(holdsOpen(shells[0], "/dev/full")) << c.command;
+        // The next line appends exactly its file, and its status is its own.
+        fs::remove(scratch());
+        shell.Execute(withScratch(cat + " >> @F@"));
+        EXPECT_EQ(shell.ErrorCode(), 0) << "after " << c.command;
+        EXPECT_EQ(takeScratch(), "row\n") << "after " << c.command;
+    }
+
+    // Waiting for a writer on a named pipe: stopping it ends the shell it runs in, and the next
+    // line runs in a fresh one.
+    const fs::path pipe = dir / "pipe";
+    makeFifo(pipe);
+    FifoUnblocker unblocker(pipe); // fails the test instead of hanging it
+    int calls = 0;
+    shell.whileWaiting = [&] { return ++calls < 3; };
+    shell.Execute(withScratch("cat " + shellQuote(pipe.string()) + " >> @F@"));
+    EXPECT_TRUE(shell.Interrupted());
+    EXPECT_EQ(shell.ErrorCode(), 128 + SIGKILL);
+    EXPECT_FALSE(unblocker.unblocked());
+    EXPECT_TRUE(childProcesses().empty());
+    shell.whileWaiting = {};
+    shell.Execute(withScratch(cat + " >> @F@"));
+    EXPECT_EQ(shell.ErrorCode(), 0);
+    EXPECT_EQ(takeScratch(), "row\n");
+}
+
+// A full disk fails the cat line that met it; nothing of it reaches the next line, which writes
+// exactly its own file elsewhere and reports its own status.
+TEST_F(ShellTest, FullDiskFailsOnlyItsOwnLine)
+{
+    const fs::path small = dir / "small";
+    fs::create_directory(small);
+    if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    const fs::path big = dir / "big";
+    writeFile(big, std::string(1 << 20, 'x'));
+    writeFile(dir / "source", "row\n");
+    Shell shell;
+    shell.inPlaceTools = kTools;
+    shell.Execute("cat " + shellQuote(big.string()) + " >> " +
+                  shellQuote((small / "out").string()));
+    const int full = shell.ErrorCode();
+    const bool interrupted = shell.Interrupted();
+    shell.Execute(withScratch("cat " + shellQuote((dir / "source").string()) + " >> @F@"));
+    umount(small.c_str());
+    EXPECT_NE(full, 0);
+    EXPECT_FALSE(interrupted);
+    EXPECT_EQ(shell.ErrorCode(), 0);
+    EXPECT_EQ(takeScratch(), "row\n");
+}
+
+// Where ksh93 93u+m is installed, it runs the commands, with cat built in; a test run with
+// MARROWIND_TESTS_SHELL=sh has /bin/sh alone.
+TEST(ShellChoiceTest, Ksh93IsPreferredWithCatBuiltIn)
+{
+    Shell shell;
+    if (testsUseShAlone()) {
+        EXPECT_EQ(shell.program(), "/bin/sh");
+        EXPECT_EQ(shell.description(), "/bin/sh");
+        EXPECT_FALSE(shell.catBuiltIn());
+        return;
+    }
+    const std::vector<std::string> places = ksh93Locations();
+    if (std::none_of(places.begin(), places.end(),
+                     [](const std::string& path) { return access(path.c_str(), X_OK) == 0; }))
+        GTEST_SKIP() << "ksh93 is not installed here";
+    EXPECT_NE(std::find(places.begin(), places.end(), shell.program()), places.end())
+        << shell.program();
+    EXPECT_TRUE(shell.catBuiltIn());
+    EXPECT_TRUE(std::regex_match(shell.description(),
+                                 std::regex("ksh93 \\(/.*ksh93, Version .*93u\\+m/.*\\), with "
+                                            "cat built in")))
+        << shell.description();
+    // Its cat is the builtin, whatever PATH holds.
+    shell.Execute("whence -t cat | read kind && test \"$kind\" = builtin");
+    EXPECT_EQ(shell.ErrorCode(), 0);
+}
+
+// Anything at ksh93's place that is not a usable ksh93 leaves the commands to /bin/sh.
+TEST(ShellChoiceTest, FallsBackToShWhenKsh93FailsItsCheck)
+{
+    TempDir dir;
+    // A shell that answers the check as it is told to, and runs nothing.
+    const auto fake = [&](const std::string& name, const std::string& answer) {
+        const fs::path path = dir / name;
+        writeFile(path, "#!/bin/sh\nwhile read -r line; do case $line in *sh.version*) printf "
+                        "'%s\\n' '" +
+                            answer + "';; esac; done\n");
+        fs::permissions(path, fs::perms::owner_all);
+        return path.string();
+    };
+    struct Case
+    {
+        const char* label;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"missing", {(dir / "missing").string()}},
+        {"not ksh93", {"/bin/sh"}},
+        {"ksh93 93u+", {fake("old", "Version M 93u+ 2012-08-01|builtin")}},
+        {"ksh2020", {fake("2020", "Version A 2020.0.0|builtin")}},
+        {"cat not built in", {fake("nocat", "Version AJM 93u+m/1.0.4 2022-10-22|file")}},
+        {"dies", {"/bin/false"}},
+    };
+    for (const Case& c : cases) {
+        const ShellChoiceOverride choice([&](ShellChoice& it) { it.ksh93Paths = c.paths; });
+        Shell shell;
+        EXPECT_EQ(shell.program(), "/bin/sh") << c.label;
+        EXPECT_FALSE(shell.catBuiltIn()) << c.label;
+        EXPECT_EQ(childProcesses().size(), 1u) << c.label; // the one it tried is gone
+        shell.Execute("exit 5");
+        EXPECT_EQ(shell.ErrorCode(), 5) << c.label;
+    }
+    // One that answers as ksh93 does is taken; a fake one then runs nothing at all.
+    const ShellChoiceOverride choice([&](ShellChoice& it) {
+        it.ksh93Paths = {fake("new", "Version AJM 93u+m/1.0.4 2022-10-22|builtin")};
+    });
+    Shell shell;
+    EXPECT_EQ(shell.program(), (dir / "new").string());
+    EXPECT_EQ(shell.description(), "ksh93 (" + (dir / "new").string() +
+                                       ", Version AJM 93u+m/1.0.4 2022-10-22), with "
+                                       "cat built in");
+}
+
+TEST(ShellChoiceTest, Ksh93Versions)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"Version AJM 93u+m/1.0.4 2022-10-22", true},
+        {"Version AJM 93u+m/1.0.10 2024-08-01", true},
+        {"Version AJM 93u+m/1.1.0-alpha 2023-05-01", true},
+        {"Version AJM 93u+m/2.0.0 2030-01-01", true},
+        {"Version AJM 93u+m/0.9.9 2021-01-01", false},
+        {"Version M 93u+ 2012-08-01", false},
+        {"Version A 2020.0.0", false},
+        {"Version AJM 93u+m/ 2022-10-22", false},
+        {"Version AJM 93u+m/1", false},
+        {"Version AJM 93u+m/x.1", false},
+        {"", false},
+    };
+    for (const auto& [version, usable] : cases)
+        EXPECT_EQ(isUsableKsh93Version(version), usable) << version;
 }
 
 } // namespace

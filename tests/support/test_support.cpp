@@ -259,6 +259,34 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
            << "standard error does not hold \"" << piece << "\": " << result.err;
 }
 
+ShellChoiceOverride::ShellChoiceOverride(const std::function<void(ShellChoice&)>& change)
+    : m_previous(shellChoice())
+{
+    change(shellChoice());
+}
+
+ShellChoiceOverride::~ShellChoiceOverride()
+{
+    shellChoice() = m_previous;
+}
+
+namespace {
+
+// Read as the test program starts, before any test makes a runner.
+const bool g_shAlone = [] {
+    const bool shAlone = qgetenv("MARROWIND_TESTS_SHELL") == "sh";
+    if (shAlone)
+        shellChoice().ksh93Paths.clear();
+    return shAlone;
+}();
+
+} // namespace
+
+bool testsUseShAlone()
+{
+    return g_shAlone;
+}
+
 SlowTools::SlowTools(const std::string& seconds)
 {
     for (const char* tool : {"cat", "tail"}) {

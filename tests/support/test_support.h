@@ -3,6 +3,7 @@
 #include "platform/containers.h"
 #include "platform/folder_chooser.h"
 #include "platform/message_box.h"
+#include "platform/shell.h"
 #include "platform/show_url.h"
 #include "platform/system_calls.h"
 
@@ -172,9 +173,30 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
 // where nothing went wrong; holding piece when it is not, as where the problem is told.
 ::testing::AssertionResult standardErrorFits(const ProgramResult& result, const std::string& piece);
 
+// While it lives, shell runners started in this process choose their shell as change left
+// shellChoice(); then the choice is as it was.
+class ShellChoiceOverride
+{
+public:
+    explicit ShellChoiceOverride(const std::function<void(ShellChoice&)>& change);
+    ~ShellChoiceOverride();
+    ShellChoiceOverride(const ShellChoiceOverride&) = delete;
+    ShellChoiceOverride& operator=(const ShellChoiceOverride&) = delete;
+
+private:
+    ShellChoice m_previous;
+};
+
+// The shell and combine tests run twice under CTest: once as the programs run, and once with
+// MARROWIND_TESTS_SHELL=sh, where every runner of the test program uses /bin/sh alone (set up
+// as the program starts) and the command-line tests run a build of marrowind-combine that does
+// the same. True in that second run.
+bool testsUseShAlone();
+
 // While it lives, the cat and tail found first on PATH are the real ones started late: each
 // first sleeps for the given time, so that a job's command is still running when a test acts.
-// (Our own lam stays first: it comes from the program's helper folder.)
+// Shell runners started meanwhile in this process do not build cat in, so that theirs is the
+// slow one too. (Our own lam stays first: it comes from the program's helper folder.)
 class SlowTools
 {
 public:
@@ -185,6 +207,7 @@ public:
 private:
     TempDir m_folder;
     EnvironmentOverride m_path{"PATH"};
+    ShellChoiceOverride m_catFromPath{[](ShellChoice& choice) { choice.catBuiltIn = false; }};
 };
 
 // How long, in milliseconds, a test waits before it checks that nothing came late: longer than

@@ -102,6 +102,7 @@ menu=$(menu_height "$main")
 tree "at start"
 xdotool windowactivate --sync "$main"
 xdotool mousemove --window "$main" 314 $((menu + 433)) click 1 # "Reload Last Session"
+skip_header_rows "$main" "$menu"
 xdotool mousemove --window "$main" 175 $((menu + 286)) click 1 # "Combine Files"
 wait_for 'Combining Files' shown
 tree "during a job"

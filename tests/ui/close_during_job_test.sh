@@ -50,6 +50,7 @@ run() {
     main=$(window_titled Marrowind)
     menu=$(menu_height "$main")
     xdotool mousemove --window "$main" 314 $((menu + 433)) click 1 # "Reload Last Session"
+    skip_header_rows "$main" "$menu"
     xdotool mousemove --window "$main" 175 $((menu + 286)) click 1 # "Combine Files"
     progress=$(window_titled 'Combining Files')
     rm "$data/Marrowind/settings.xml"

@@ -56,6 +56,7 @@ click "$about" 681 336 # "Okay!"
 gone 'About Marrowind...'
 
 click "$main" 314 $((menu + 433)) # "Reload Last Session"
+skip_header_rows "$main" "$menu"
 click "$main" 175 $((menu + 286)) # "Combine Files"
 progress=$(window_titled 'Combining Files')
 press_escape "$progress" # Cancel

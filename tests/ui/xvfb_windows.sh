@@ -68,14 +68,21 @@ menu_height() {
 }
 
 # Lays out what a job works on under the folder $1: in/ with a.txt and b.txt, an empty out/, and
-# slow/cat, a cat that starts $2 seconds late (put slow/ first on PATH), so that a job lasts
-# long enough to show its progress window.
+# slow/tail, a tail that starts $2 seconds late (put slow/ first on PATH), so that a job that
+# skips header rows (skip_header_rows) lasts long enough to show its progress window. (Not a
+# slow cat: the shell that runs the job's commands may have cat built in.)
 make_job_folders() {
     mkdir -p "$1/in" "$1/out" "$1/slow"
     printf 'a\n' >"$1/in/a.txt"
     printf 'b\n' >"$1/in/b.txt"
-    printf '#!/bin/sh\nsleep %s\nexec /bin/cat "$@"\n' "$2" >"$1/slow/cat"
-    chmod +x "$1/slow/cat"
+    printf '#!/bin/sh\nsleep %s\nexec /usr/bin/tail "$@"\n' "$2" >"$1/slow/tail"
+    chmod +x "$1/slow/tail"
+}
+
+# Ticks "Skip first line (Header row) in all files except first." in the main window $1, whose
+# menu bar is $2 pixels high: a job's second file then goes through tail.
+skip_header_rows() {
+    xdotool mousemove --window "$1" 100 $(($2 + 466)) click 1
 }
 
 # Writes into the application-data folder $1 the settings of a last session that combined the
