@@ -5,6 +5,7 @@
 
 #include "platform/command_line.h"
 #include "platform/io_exception.h"
+#include "platform/shell.h"
 #include "platform/standard_streams.h"
 #include "platform/termination.h"
 
@@ -106,6 +107,20 @@ int listFiles(const std::string& inputFolder, const std::string& outputFolder,
     return standardOutputWritten(kProgram) ? 0 : 1;
 }
 
+// --version: the program's version, and the shell that runs the job's commands as a job would
+// choose it now (ksh93 with cat built in where it is installed, else /bin/sh).
+int showVersion()
+{
+    std::printf("%s %s\n", kProgram, MARROWIND_VERSION);
+    try {
+        const Shell shell;
+        std::printf("The commands run in %s.\n", shell.description().c_str());
+    } catch (const IOException& failure) {
+        std::printf("The commands cannot run: %s.\n", failure.what());
+    }
+    return standardOutputWritten(kProgram) ? 0 : 1;
+}
+
 // Counts the files that could not be read or were gone, tells of failures in one line each,
 // and, on a terminal, shows which file the job is at.
 class Progress : public CombineMonitor
@@ -195,6 +210,8 @@ int main(int argc, char** argv)
         return badUsage(kProgram, parseProblem(parser, arguments,
                                                {QStringLiteral("--name"), QStringLiteral("--ext"),
                                                 QStringLiteral("--filename-header")}));
+    if (parser.isSet(QStringLiteral("version")) && !parser.isSet(QStringLiteral("help")))
+        return showVersion();
     if (const std::optional<int> answered =
             answerStandardOptions(parser, kProgram, MARROWIND_VERSION, usage()))
         return *answered;

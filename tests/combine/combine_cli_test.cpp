@@ -56,7 +56,12 @@ TEST(CombineCommandLine, ExitCodesAndOutput)
          ""},
         // Values joined with "=" too, and options after the folders.
         {{in, out, "--name=Joined", "--ext=.csv"}, 0, "2 files checked and combined.\n", ""},
-        {{"--version"}, 0, std::string("marrowind-combine ") + MARROWIND_VERSION + "\n", ""},
+        // With the shell that runs the commands.
+        {{"--version"},
+         0,
+         std::string("marrowind-combine ") + MARROWIND_VERSION + "\nThe commands run in " +
+             Shell().description() + ".\n",
+         ""},
         {{}, 2, "", "INPUT_DIR and OUTPUT_DIR are required"},
         {{in}, 2, "", "INPUT_DIR and OUTPUT_DIR are required"},
         {{in, out, out}, 2, "", "too many folders"},
