@@ -13,8 +13,9 @@ cd "$(dirname "$0")/.."
 # Debian package: validators for the menu entry and the metainfo, man for the manual pages, and
 # what cpack and lintian need. The fifth and sixth are for the tests on a virtual display: the
 # window titles, closing the program through a window manager, and what screen readers are told
-# over the accessibility bus; the last one for the settings reader's comparisons with Python's
-# plistlib and libxml2's xmllint.
+# over the accessibility bus; the seventh for the settings reader's comparisons with Python's
+# plistlib and libxml2's xmllint. The last is the shell that runs the job's commands with cat
+# built in (the tests run them in it and in /bin/sh).
 bash scripts/install-packages.sh g++ cmake ninja-build qt6-base-dev qt6-base-private-dev \
     qt6-svg-dev libpugixml-dev \
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n \
@@ -22,7 +23,8 @@ bash scripts/install-packages.sh g++ cmake ninja-build qt6-base-dev qt6-base-pri
     desktop-file-utils appstream man-db dpkg-dev file lintian \
     xvfb xauth x11-utils xdotool openbox wmctrl \
     dbus at-spi2-core python3-pyatspi \
-    python3 libxml2-utils
+    python3 libxml2-utils \
+    ksh
 
 build=${MARROWIND_BUILD_DIR:-build}
 # shellcheck disable=SC2086 # the extra arguments are meant to be split

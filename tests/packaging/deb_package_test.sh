@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package that `cpack -G DEB` makes in the build folder: it holds exactly what
 # `cmake --install` installs, Depends comes from dpkg-shlibdeps (versioned, every library
-# the programs link), Recommends names Qt's own translations, lintian finds no error and no
-# program built without hardening, and the helper tools are static PIEs. Prints the contents,
-# Depends, Recommends and lintian's hints.
+# the programs link) and names ksh, Recommends names Qt's own translations, lintian finds no
+# error and no program built without hardening, and the helper tools are static PIEs. Prints the
+# contents, Depends, Recommends and lintian's hints.
 #
 #   deb_package_test.sh BUILD_DIR STAGE_DIR
 set -euo pipefail
@@ -37,6 +37,8 @@ for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libpugixml
     [[ ", $depends," =~ ", $library (>= "[^\)]+")," ]] ||
         fail "Depends lacks a versioned $library"
 done
+# The shell that runs the job's commands with cat built in.
+[[ ", $depends," =~ ", ksh," ]] || fail "Depends lacks ksh"
 
 # Qt's own translations, so that its dialogs speak the language of Marrowind's windows.
 recommends=$(dpkg-deb -f "$deb" Recommends)
