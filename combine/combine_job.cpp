@@ -386,7 +386,11 @@ std::optional<int> CombineJob::validate()
     if (const std::string reason = m_output->unsuitable(); !reason.empty())
         return report({Kind::OutputUnwritable, m_outputPath, reason});
     try {
-        m_shell.emplace();
+        // Lines of cat run fastest in ksh93 with cat built in; lines of tail, lam and
+        // marrowind-append, which start their tool anyway, in /bin/sh.
+        const bool catLines =
+            !m_options.skip_header && !m_options.add_filename && !usesAppendTool(m_options);
+        m_shell.emplace(catLines ? ShellFor::CatLines : ShellFor::ToolLines);
     } catch (const IOException& failure) {
         return report({Kind::ShellCannotStart, {}, failure.what()});
     }

@@ -108,13 +108,19 @@ int listFiles(const std::string& inputFolder, const std::string& outputFolder,
 }
 
 // --version: the program's version, and the shell that runs the job's commands as a job would
-// choose it now (ksh93 with cat built in where it is installed, else /bin/sh).
+// choose it now: for a job whose lines are all cat ksh93 with cat built in where it is
+// installed; /bin/sh otherwise, and for the other jobs (lines of tail, lam, marrowind-append).
 int showVersion()
 {
     std::printf("%s %s\n", kProgram, MARROWIND_VERSION);
     try {
-        const Shell shell;
-        std::printf("The commands run in %s.\n", shell.description().c_str());
+        const Shell shell(ShellFor::CatLines);
+        if (shell.catBuiltIn())
+            std::printf("The commands run in %s; with --skip-header, --add-filename, "
+                        "--check-headers, --ensure-newline or --strip-bom, in /bin/sh.\n",
+                        shell.description().c_str());
+        else
+            std::printf("The commands run in %s.\n", shell.description().c_str());
     } catch (const IOException& failure) {
         std::printf("The commands cannot run: %s.\n", failure.what());
     }

@@ -254,9 +254,9 @@ int statusOf(int waitStatus)
 
 } // namespace
 
-Shell::Shell()
+Shell::Shell(ShellFor use)
 {
-    start();
+    start(use);
 }
 
 Shell::~Shell()
@@ -272,7 +272,7 @@ std::string Shell::description() const
            (m_catBuiltIn ? ", with cat built in" : "");
 }
 
-void Shell::start()
+void Shell::start(ShellFor use)
 {
     if (!m_program.empty()) {
         // A replacement: the shell chosen at the first start, checked again.
@@ -283,9 +283,11 @@ void Shell::start()
         }
         return;
     }
-    // The first start chooses: a ksh93 that answers as it should, else /bin/sh.
+    // The first start chooses: for cat lines a ksh93 that answers as it should, else /bin/sh.
     const ShellChoice choice = shellChoice();
-    for (const std::string& path : choice.ksh93Paths) {
+    const std::vector<std::string> candidates =
+        use == ShellFor::CatLines ? choice.ksh93Paths : std::vector<std::string>();
+    for (const std::string& path : candidates) {
         if (access(path.c_str(), X_OK) != 0)
             continue;
         m_ksh93 = true;

@@ -6,11 +6,16 @@
 #include <sys/types.h>
 #include <vector>
 
+// What a runner's commands will mostly be, which decides its shell (see Shell).
+enum class ShellFor { CatLines, ToolLines };
+
 // Runs command lines in a POSIX shell, one at a time and synchronously.
 //
-// The shell is ksh93 (93u+m, 1.0 or later) where it is installed, with cat built in, so that a
-// line of cat starts no process; otherwise, or when that ksh93 fails its check at start, /bin/sh.
-// The choice is made when the runner starts and kept for its life (see shellChoice).
+// For lines of cat (the default, ShellFor::CatLines) the shell is ksh93 (93u+m, 1.0 or later)
+// where it is installed, with cat built in, so that such a line starts no process; otherwise, or
+// when that ksh93 fails its check at start, /bin/sh. For lines of other tools
+// (ShellFor::ToolLines) it is /bin/sh, which starts a program at less cost than ksh93. The
+// choice is made when the runner starts and kept for its life (see shellChoice).
 //
 // Each Execute behaves as a fresh `<shell> -c command` would: its standard input is empty,
 // its standard output is discarded, its standard error is the program's, and nothing it does
@@ -44,9 +49,9 @@
 class Shell
 {
 public:
-    // Starts the shell, choosing it as shellChoice says. Throws IOException when no shell can be
-    // started.
-    Shell();
+    // Starts the shell, choosing it for what the commands will be as shellChoice says. Throws
+    // IOException when no shell can be started.
+    explicit Shell(ShellFor use = ShellFor::CatLines);
     ~Shell();
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
@@ -86,7 +91,7 @@ public:
     std::vector<std::string> inPlaceTools;
 
 private:
-    void start();
+    void start(ShellFor use = ShellFor::CatLines);
     void launch(const std::string& program);
     bool ksh93Answers();
     int stop();
@@ -104,10 +109,10 @@ private:
     bool m_interrupted = false;
 };
 
-// Which shell a new Shell chooses: the first of ksh93Paths that is ksh93 93u+m (1.0 or later)
-// and passes its check at start (with catBuiltIn, `cat` must then be a builtin in it), else
-// /bin/sh. The program never changes it; tests do, to run under /bin/sh alone, or to have ksh93
-// run cat from PATH like any other tool.
+// Which shell a new Shell for lines of cat chooses: the first of ksh93Paths that is ksh93 93u+m
+// (1.0 or later) and passes its check at start (with catBuiltIn, `cat` must then be a builtin in
+// it), else /bin/sh. The program never changes it; tests do, to run under /bin/sh alone, or to
+// have ksh93 run cat from PATH like any other tool.
 struct ShellChoice
 {
     std::vector<std::string> ksh93Paths;

@@ -60,7 +60,10 @@ TEST(CombineCommandLine, ExitCodesAndOutput)
         {{"--version"},
          0,
          std::string("marrowind-combine ") + MARROWIND_VERSION + "\nThe commands run in " +
-             Shell().description() + ".\n",
+             Shell().description() +
+             (programHasCatBuiltIn() ? "; with --skip-header, --add-filename, --check-headers, "
+                                       "--ensure-newline or --strip-bom, in /bin/sh.\n"
+                                     : ".\n"),
          ""},
         {{}, 2, "", "INPUT_DIR and OUTPUT_DIR are required"},
         {{in}, 2, "", "INPUT_DIR and OUTPUT_DIR are required"},
@@ -301,7 +304,7 @@ TEST(CombineCommandLine, MissingToolIsNamedOnce)
     };
     const Case cases[] = {
         {{}, catBuiltIn ? "" : "cat", "h\n1\nh\n2\n"},
-        {{"--skip-header"}, catBuiltIn ? "tail" : "cat", ""},
+        {{"--skip-header"}, "cat", ""}, // its lines run in /bin/sh
         {{"--add-filename"}, "", "a.csv\th\na.csv\t1\nb.csv\th\nb.csv\t2\n"},
         {{"--skip-header", "--add-filename"}, "tail", ""},
     };

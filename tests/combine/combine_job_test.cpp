@@ -772,9 +772,10 @@ TEST_F(CombineJobTest, MissingToolEndsTheJobBeforeTheOutputIsTouched)
     EnvironmentOverride path("PATH");
     path.set(tools.path().string());
 
-    // Neither cat nor tail anywhere on PATH.
+    // Neither cat nor tail anywhere on PATH. A job that skips header rows runs its lines in
+    // /bin/sh, whose cat is the one on PATH.
     EXPECT_EQ(combine("OutputFile", ".txt", true, false), -1);
-    EXPECT_EQ(messages.messages, missing(catBuiltIn ? "tail" : "cat"));
+    EXPECT_EQ(messages.messages, missing("cat"));
     EXPECT_EQ(output(), "before\n");
     messages.messages.clear();
     EXPECT_EQ(combine("Plain", ".txt"), catBuiltIn ? 2 : -1);
@@ -1393,28 +1394,57 @@ TEST_F(CombineJobTest, KilledShellLeavesNothingWritingBehind)
     EXPECT_EQ(readFile(out / "OutputFile.txt"), atReturn);
 }
 
-// With cat built into the shell (ksh93), a job without options starts no process per file: a
-// cat first on PATH, which would leave a trace, is never run. Under /bin/sh it runs for each.
+// With ksh93 installed, a job without options starts no process per file: its cat is built
+// into the shell, and a cat first on PATH, which would leave a trace, is never run. The other
+// modes still run their tools, in /bin/sh: tail for every file but the first, cat for the first
+// one with --skip-header, lam (our own, first on PATH whatever it holds) with --add-filename.
+// Under /bin/sh alone the default mode runs cat for every file.
 TEST_F(CombineJobTest, BuiltInCatStartsNoProcessPerFile)
 {
+    if (!testsUseShAlone() && !ksh93Installed())
+        GTEST_SKIP() << "ksh93 is not installed here";
+    const bool catBuiltIn = !testsUseShAlone();
     for (const char* name : {"a.txt", "b.txt", "c.txt"})
-        writeFile(in / name, std::string(name) + "\n");
+        writeFile(in / name, std::string("h\n") + name + "\n");
     TempDir tools;
     const fs::path trace = dir / "trace";
-    writeFile(tools / "cat", "#!/bin/sh\necho ran >> " + shellQuote(trace.string()) + "\nexec " +
-                                 (fs::exists("/usr/bin/cat") ? "/usr/bin/cat" : "/bin/cat") +
-                                 " \"$@\"\n");
-    fs::permissions(tools / "cat", fs::perms::owner_all);
+    for (const std::string tool : {"cat", "tail"}) {
+        const std::string real =
+            fs::exists("/usr/bin/" + tool) ? "/usr/bin/" + tool : "/bin/" + tool;
+        writeFile(tools / tool, "#!/bin/sh\necho " + tool + " >> " + shellQuote(trace.string()) +
+                                    "\nexec " + real + " \"$@\"\n");
+        fs::permissions(tools / tool, fs::perms::owner_all);
+    }
     EnvironmentOverride path("PATH");
     path.set(tools.path().string() + ":" + qgetenv("PATH").toStdString());
-    const bool catBuiltIn = Shell().catBuiltIn();
-    EXPECT_EQ(combine(), 3);
-    EXPECT_EQ(output(), "a.txt\nb.txt\nc.txt\n");
-    EXPECT_EQ(readFile(trace), catBuiltIn ? "" : "ran\nran\nran\n");
+    struct Case
+    {
+        bool skip_header;
+        bool add_filename;
+        std::string ran; // the traces, one a process
+        std::string wrote;
+    };
+    const Case cases[] = {
+        {false, false, catBuiltIn ? "" : "cat\ncat\ncat\n", "h\na.txt\nh\nb.txt\nh\nc.txt\n"},
+        {true, false, "cat\ntail\ntail\n", "h\na.txt\nb.txt\nc.txt\n"},
+        {false, true, "",
+         "a.txt\th\na.txt\ta.txt\nb.txt\th\nb.txt\tb.txt\nc.txt\th\nc.txt\tc.txt\n"},
+        {true, true, "tail\ntail\n", "a.txt\th\na.txt\ta.txt\nb.txt\tb.txt\nc.txt\tc.txt\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = "skip_header=" + std::to_string(c.skip_header) +
+                                  " add_filename=" + std::to_string(c.add_filename);
+        fs::remove(trace);
+        fs::remove(out / "OutputFile.txt");
+        EXPECT_EQ(combine("OutputFile", ".txt", c.skip_header, c.add_filename), 3) << label;
+        EXPECT_EQ(output(), c.wrote) << label;
+        EXPECT_EQ(fs::exists(trace) ? readFile(trace) : "", c.ran) << label;
+    }
 }
 
-// The six forms of command line write the same bytes whichever shell runs them, for names of
+// A job without options writes the same bytes whichever shell runs its cat lines, for names of
 // every kind, files without a last line end, empty ones and ones larger than a tool's buffer.
+// (With options the lines run in /bin/sh either way.)
 TEST_F(CombineJobTest, SameBytesUnderKsh93AndSh)
 {
     if (!Shell().catBuiltIn())
@@ -1435,27 +1465,19 @@ TEST_F(CombineJobTest, SameBytesUnderKsh93AndSh)
     const fs::path previous = fs::current_path();
     fs::current_path(dir.path()); // a "touch PWNED" that ran would land here
     for (const char* extension : {".txt", ".csv"}) {
-        for (const bool skip_header : {false, true}) {
-            for (const bool add_filename : {false, true}) {
-                const std::string label = std::string(extension) +
-                                          " skip_header=" + std::to_string(skip_header) +
-                                          " add_filename=" + std::to_string(add_filename);
-                const int withKsh93 = combine("ksh93", extension, skip_header, add_filename);
-                int withSh = 0;
-                {
-                    const ShellChoiceOverride shAlone(
-                        [](ShellChoice& choice) { choice.ksh93Paths.clear(); });
-                    withSh = combine("sh", extension, skip_header, add_filename);
-                }
-                EXPECT_EQ(withKsh93, int(names.size()) + 3) << label;
-                EXPECT_EQ(withSh, withKsh93) << label;
-                const std::string written = output(std::string("ksh93") + extension);
-                EXPECT_EQ(written, output(std::string("sh") + extension)) << label;
-                EXPECT_NE(written.find("row 0"), std::string::npos) << label;
-                fs::remove(out / (std::string("ksh93") + extension));
-                fs::remove(out / (std::string("sh") + extension));
-            }
+        const int withKsh93 = combine("ksh93", extension);
+        int withSh = 0;
+        {
+            const ShellChoiceOverride shAlone(
+                [](ShellChoice& choice) { choice.ksh93Paths.clear(); });
+            withSh = combine("sh", extension);
         }
+        EXPECT_EQ(withKsh93, int(names.size()) + 3) << extension;
+        EXPECT_EQ(withSh, withKsh93) << extension;
+        const std::string written = output(std::string("ksh93") + extension);
+        EXPECT_EQ(written, output(std::string("sh") + extension)) << extension;
+        EXPECT_NE(written.find("row 0"), std::string::npos) << extension;
+        EXPECT_NE(written.find(big), std::string::npos) << extension;
     }
     fs::current_path(previous);
     EXPECT_FALSE(fs::exists(dir / "PWNED"));

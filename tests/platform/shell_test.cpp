@@ -531,10 +531,14 @@ TEST_F(ShellTest, FullDiskFailsOnlyItsOwnLine)
     EXPECT_EQ(takeScratch(), "row\n");
 }
 
-// Where ksh93 93u+m is installed, it runs the commands, with cat built in; a test run with
-// MARROWIND_TESTS_SHELL=sh has /bin/sh alone.
+// Where ksh93 93u+m is installed, it runs lines of cat, with cat built in; a test run with
+// MARROWIND_TESTS_SHELL=sh has /bin/sh alone. Lines of other tools run in /bin/sh, which starts
+// them at less cost.
 TEST(ShellChoiceTest, Ksh93IsPreferredWithCatBuiltIn)
 {
+    const Shell forTools(ShellFor::ToolLines);
+    EXPECT_EQ(forTools.program(), "/bin/sh");
+    EXPECT_FALSE(forTools.catBuiltIn());
     Shell shell;
     if (testsUseShAlone()) {
         EXPECT_EQ(shell.program(), "/bin/sh");
@@ -542,10 +546,9 @@ TEST(ShellChoiceTest, Ksh93IsPreferredWithCatBuiltIn)
         EXPECT_FALSE(shell.catBuiltIn());
         return;
     }
-    const std::vector<std::string> places = ksh93Locations();
-    if (std::none_of(places.begin(), places.end(),
-                     [](const std::string& path) { return access(path.c_str(), X_OK) == 0; }))
+    if (!ksh93Installed())
         GTEST_SKIP() << "ksh93 is not installed here";
+    const std::vector<std::string> places = ksh93Locations();
     EXPECT_NE(std::find(places.begin(), places.end(), shell.program()), places.end())
         << shell.program();
     EXPECT_TRUE(shell.catBuiltIn());

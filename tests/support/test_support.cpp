@@ -287,6 +287,13 @@ bool testsUseShAlone()
     return g_shAlone;
 }
 
+bool ksh93Installed()
+{
+    const std::vector<std::string> places = ksh93Locations();
+    return std::any_of(places.begin(), places.end(),
+                       [](const std::string& path) { return access(path.c_str(), X_OK) == 0; });
+}
+
 SlowTools::SlowTools(const std::string& seconds)
 {
     for (const char* tool : {"cat", "tail"}) {

@@ -193,6 +193,9 @@ private:
 // the same. True in that second run.
 bool testsUseShAlone();
 
+// Whether ksh93 is installed at one of the places a shell runner looks for it.
+bool ksh93Installed();
+
 // While it lives, the cat and tail found first on PATH are the real ones started late: each
 // first sleeps for the given time, so that a job's command is still running when a test acts.
 // Shell runners started meanwhile in this process do not build cat in, so that theirs is the
