@@ -194,12 +194,13 @@ int raised(int fd)
 // outside: files it would read first, options it would take, functions it would import, and
 // what changes how a line is split, a folder found or a trace written. For ksh93 also: SHELL
 // naming a restricted shell (rksh) makes it refuse every ">>", FPATH supplies functions for
-// tools that are missing, and A__z gives variables (PATH too) attributes such as a width.
+// tools that are missing, A__z gives variables (PATH too) attributes such as a width, and
+// ERROR_OPTIONS can make it dump core at any error message (core=1), a cat's included.
 constexpr std::array kShellSetup = {
     std::string_view("ENV"),        std::string_view("BASH_ENV"), std::string_view("SHELLOPTS"),
     std::string_view("BASHOPTS"),   std::string_view("PS4"),      std::string_view("CDPATH"),
     std::string_view("GLOBIGNORE"), std::string_view("IFS"),      std::string_view("SHELL"),
-    std::string_view("FPATH"),      std::string_view("A__z"),
+    std::string_view("FPATH"),      std::string_view("A__z"),     std::string_view("ERROR_OPTIONS"),
 };
 
 bool changesTheShell(std::string_view variable)
@@ -356,9 +357,11 @@ void Shell::launch(const std::string& program)
     if (m_ksh93) {
         // cat built in, and a report of the shell's version and of what cat now is. Any shell
         // prints the line: one that is not ksh93 finds no version (an error it survives only in
-        // the command substitution) and no whence.
+        // the command substitution) and no whence. A built-in cat writes from the shell itself:
+        // past a file size limit (ulimit -f), SIGXFSZ would end the shell instead of failing
+        // that cat, so the signal is ignored and the write fails (EFBIG) as a cat's error.
         if (m_catBuiltIn)
-            prologue += "builtin cat 2>/dev/null\n";
+            prologue += "trap '' XFSZ; builtin cat 2>/dev/null\n";
         prologue += "command printf '%s|%s\\n' \"$(eval 'command printf %s \"${.sh.version}\"' "
                     "2>/dev/null)\" \"$(whence -t cat 2>/dev/null)\"\n";
     }

@@ -30,8 +30,8 @@ enum class ShellFor { CatLines, ToolLines };
 // /usr/local/bin:/usr/bin:/bin), with the folder of our helper tools first, and none of the
 // variables that feed a shell start-up files, options, imported functions or traces (ENV,
 // BASH_ENV, BASH_FUNC_*, SHELLOPTS, BASHOPTS, PS4, CDPATH, GLOBIGNORE, IFS), nor those through
-// which ksh93 would restrict itself, load functions for missing tools or give variables
-// attributes (SHELL, FPATH, A__z).
+// which ksh93 would restrict itself, load functions for missing tools, give variables
+// attributes or abort at an error message (SHELL, FPATH, A__z, ERROR_OPTIONS).
 //
 // To spare a shell start per command, one shell lives as long as the runner and is fed the
 // commands in turn: a plain pipeline of the tools in inPlaceTools with quoted words and file
@@ -39,7 +39,8 @@ enum class ShellFor { CatLines, ToolLines };
 // in a subshell of its own. Like any shell running a script, it remembers where it found each
 // tool. With cat built into ksh93, a cat line run in place runs inside the shell itself: a cat
 // killed by a signal then takes its shell along (Interrupted), and a shell that died is
-// replaced as below.
+// replaced as below. That shell ignores SIGXFSZ, and so do the tools it starts: past a file
+// size limit a write fails (status 1) instead of ending the shell.
 //
 // The shell leads a process group of its own. Whenever it ends (the runner is destroyed, a
 // command is stopped, or the shell dies under a command) the whole group is killed and

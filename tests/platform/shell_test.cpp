@@ -15,6 +15,7 @@
 #include <optional>
 #include <regex>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -235,9 +236,20 @@ TEST_F(ShellTest, FindsTellsWhetherAToolIsThere)
 TEST_F(ShellTest, EnvironmentIsCleaned)
 {
     const std::string tools = helperToolsDirectory().string();
-    const char* const hostile[] = {
-        "BASH_FUNC_cat%%", "BASH_FUNC_echo%%", "SHELLOPTS", "BASHOPTS", "PS4",   "ENV", "BASH_ENV",
-        "CDPATH",          "GLOBIGNORE",       "IFS",       "SHELL",    "FPATH", "A__z"};
+    const char* const hostile[] = {"BASH_FUNC_cat%%",
+                                   "BASH_FUNC_echo%%",
+                                   "SHELLOPTS",
+                                   "BASHOPTS",
+                                   "PS4",
+                                   "ENV",
+                                   "BASH_ENV",
+                                   "CDPATH",
+                                   "GLOBIGNORE",
+                                   "IFS",
+                                   "SHELL",
+                                   "FPATH",
+                                   "A__z",
+                                   "ERROR_OPTIONS"};
     const std::string hostileValue = "() { touch PWNED; }";
     std::vector<std::unique_ptr<EnvironmentOverride>> overrides;
     for (const char* name : hostile) {
@@ -425,17 +437,28 @@ TEST_F(ShellTest, ShellThatCannotStartIsAnIOException)
     EXPECT_TRUE(childProcesses().empty());
 }
 
-// A SHELL that names a restricted shell (ksh93 would then refuse every ">") changes nothing.
-TEST_F(ShellTest, RestrictedShellNameChangesNothing)
+// Variables that ksh93 would heed change nothing: a SHELL naming a restricted shell (it would
+// refuse every ">>"), ERROR_OPTIONS asking for a core dump at any error message (a failed cat
+// would end the shell).
+TEST_F(ShellTest, Ksh93VariablesChangeNothing)
 {
     writeFile(dir / "source", "row\n");
-    EnvironmentOverride shellName("SHELL");
-    shellName.set("/bin/rksh");
-    Shell shell;
-    shell.inPlaceTools = kTools;
-    shell.Execute(withScratch("cat " + shellQuote((dir / "source").string()) + " >> @F@"));
-    EXPECT_EQ(shell.ErrorCode(), 0);
-    EXPECT_EQ(takeScratch(), "row\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"SHELL", "/bin/rksh"},
+        {"ERROR_OPTIONS", "core=1"},
+    };
+    for (const auto& [name, value] : cases) {
+        EnvironmentOverride variable(name);
+        variable.set(value);
+        Shell shell;
+        shell.inPlaceTools = kTools;
+        shell.Execute(withScratch("cat " + shellQuote((dir / "source").string()) + " >> @F@"));
+        EXPECT_EQ(shell.ErrorCode(), 0) << name;
+        EXPECT_EQ(takeScratch(), "row\n") << name;
+        shell.Execute(withScratch("cat /no/such/file >> @F@"));
+        EXPECT_EQ(shell.ErrorCode(), 1) << name;
+        EXPECT_FALSE(shell.Interrupted()) << name;
+    }
 }
 
 // Whether the process has a descriptor open on file.
@@ -528,6 +551,33 @@ TEST_F(ShellTest, FullDiskFailsOnlyItsOwnLine)
     EXPECT_NE(full, 0);
     EXPECT_FALSE(interrupted);
     EXPECT_EQ(shell.ErrorCode(), 0);
+    EXPECT_EQ(takeScratch(), "row\n");
+}
+
+// A file size limit (ulimit -f) fails the cat line that passed it, and only that line, even
+// where cat is built into the shell and writes from it.
+TEST_F(ShellTest, FileSizeLimitFailsOnlyItsOwnLine)
+{
+    const fs::path big = dir / "big";
+    writeFile(big, std::string(1 << 20, 'x'));
+    writeFile(dir / "source", "row\n");
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit unlimited = limit;
+    limit.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    std::optional<Shell> shell;
+    shell.emplace(); // the shell has the limit; the test, from here on, not
+    shell->inPlaceTools = kTools;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    shell->Execute(withScratch("cat " + shellQuote(big.string()) + " >> @F@"));
+    EXPECT_NE(shell->ErrorCode(), 0);
+    EXPECT_FALSE(shell->Interrupted());
+    EXPECT_EQ(fs::file_size(scratch()), 64u * 1024);
+    fs::remove(scratch());
+    shell->Execute(withScratch("cat " + shellQuote((dir / "source").string()) + " >> @F@"));
+    EXPECT_EQ(shell->ErrorCode(), 0);
+    EXPECT_FALSE(shell->Interrupted());
     EXPECT_EQ(takeScratch(), "row\n");
 }
 
