@@ -428,18 +428,6 @@ TEST(CombineCommandLine, HostileEnvironmentChangesNothing)
     }
 }
 
-// Whether process has file open.
-bool holdsOpen(pid_t process, const fs::path& file)
-{
-    std::error_code failed;
-    for (const auto& entry :
-         fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", failed)) {
-        if (fs::read_symlink(entry.path(), failed) == file)
-            return true;
-    }
-    return false;
-}
-
 // One writer per output: a job on a file that another job is writing waits for it, saying so;
 // with --no-wait it ends at once. Started with its standard descriptors closed, what it says
 // never lands in the output (which would otherwise take descriptor 2).
@@ -741,6 +729,57 @@ TEST(CombineCommandLine, KilledProgramTakesItsShellAlong)
     }
     EXPECT_EQ(survivors.size(), 1u);
     EXPECT_EQ(readFile(dir / "OutputFile.txt"), "a\nb\n");
+}
+
+// A shell held in the middle of a line (stopped, as a built-in cat that cannot go on would be),
+// in a job without options, which runs its lines in ksh93 where it is installed: Ctrl+C still
+// ends the job at once and puts the output back; killed outright, the program leaves no shell
+// behind.
+TEST(CombineCommandLine, ShellHeldInALineEndsWithTheProgram)
+{
+    TempDir dir;
+    fs::create_directory(dir / "in");
+    fs::create_directory(dir / "out");
+    writeFile(dir / "in" / "a.txt", "a\n");
+    writeFile(dir / "in" / "b.txt", "b\n");
+    const fs::path output = dir / "out" / "OutputFile.txt";
+    for (const int signal : {SIGINT, SIGKILL}) {
+        writeFile(output, "before\n");
+        // The job waits for this one first, past its check of the tools, its shell idle.
+        std::optional<OutputFile> otherJob(std::in_place, output);
+        std::string reason;
+        ASSERT_EQ(otherJob->open(reason), OutputFile::Opening::Opened);
+        std::vector<pid_t> shells;
+        const ProgramResult result = runProgram(
+            combineProgram(), {(dir / "in").string(), (dir / "out").string()}, {}, {},
+            [&](pid_t pid) {
+                EXPECT_TRUE(waitUntil([&] { return holdsOpen(pid, output); }, 10000));
+                shells = childProcesses(pid);
+                EXPECT_EQ(shells.size(), 1u);
+                for (pid_t shell : shells) {
+                    kill(shell, SIGSTOP);
+                    EXPECT_TRUE(waitUntil([&] { return isStopped(shell); }, 5000));
+                }
+                // Let go: the job takes the output and hands its first line to the stopped shell.
+                otherJob.reset();
+                EXPECT_TRUE(waitUntil(
+                    [&] {
+                        OutputFile probe(output);
+                        return probe.open(reason) == OutputFile::Opening::Busy;
+                    },
+                    10000));
+                kill(pid, signal);
+                EXPECT_TRUE(waitUntil(
+                    [&] {
+                        return hasEnded(pid) && std::all_of(shells.begin(), shells.end(), hasEnded);
+                    },
+                    5000))
+                    << signal;
+            });
+        EXPECT_EQ(result.exitCode, signal == SIGINT ? 130 : 128 + SIGKILL) << result.err;
+        EXPECT_EQ(readFile(output), "before\n") << signal;
+        EXPECT_FALSE(shells.empty());
+    }
 }
 #endif
 

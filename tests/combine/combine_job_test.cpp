@@ -800,14 +800,6 @@ TEST_F(CombineJobTest, MissingToolEndsTheJobBeforeTheOutputIsTouched)
     EXPECT_TRUE(monitor.failed.empty());
 }
 
-// Whether the process is stopped (by SIGSTOP, say).
-bool isStopped(pid_t process)
-{
-    const std::string stat = readFile("/proc/" + std::to_string(process) + "/stat");
-    const size_t name = stat.rfind(')');
-    return name != std::string::npos && stat.compare(name, 4, ") T ") == 0;
-}
-
 // Cancel, by the user or by a termination signal, ends the running command at once and puts
 // the output back byte for byte: removed when the job created it, cut back when it existed.
 TEST_F(CombineJobTest, CancelPutsTheOutputBackAsItWas)

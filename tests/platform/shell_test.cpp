@@ -461,18 +461,6 @@ TEST_F(ShellTest, Ksh93VariablesChangeNothing)
     }
 }
 
-// Whether the process has a descriptor open on file.
-bool holdsOpen(pid_t process, const fs::path& file)
-{
-    std::error_code failed;
-    for (const auto& entry :
-         fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", failed)) {
-        if (fs::read_symlink(entry.path(), failed) == file)
-            return true;
-    }
-    return false;
-}
-
 // A cat line, which may run inside the shell itself (ksh93's built-in cat), leaves nothing
 // behind for the next: no descriptor on its output, whether it succeeded or failed, and a cat
 // stuck on its input can still be stopped.

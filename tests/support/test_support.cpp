@@ -399,6 +399,23 @@ bool hasEnded(pid_t process)
     return !status || status->state == "Z";
 }
 
+bool isStopped(pid_t process)
+{
+    const std::optional<ProcessStatus> status = processStatus(std::to_string(process));
+    return status && status->state == "T";
+}
+
+bool holdsOpen(pid_t process, const fs::path& file)
+{
+    std::error_code failed;
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", failed)) {
+        if (fs::read_symlink(entry.path(), failed) == file)
+            return true;
+    }
+    return false;
+}
+
 bool toolRunsOn(pid_t job, const fs::path& file)
 {
     for (const pid_t shell : childProcesses(job)) {

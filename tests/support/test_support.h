@@ -239,6 +239,10 @@ private:
 std::vector<pid_t> childProcesses(pid_t parent = getpid());
 // Whether the process has ended: it is a zombie not yet reaped, or gone.
 bool hasEnded(pid_t process);
+// Whether the process is stopped (by SIGSTOP, say).
+bool isStopped(pid_t process);
+// Whether the process has a descriptor open on file.
+bool holdsOpen(pid_t process, const std::filesystem::path& file);
 
 // Checks condition about every 10 ms until it holds or timeoutMs have passed, without running
 // an event loop; tells whether it held. The time allowed should be generous: it is spent only
