@@ -823,9 +823,10 @@ struct DragOutcome
 // A drag with data to position in the content area, delivered as Qt delivers it: to the control
 // under it that takes drops, else to the nearest of its parents that does. The drop follows
 // only when the move was taken, unless forceDrop.
+// With leave, the drag leaves again instead of being dropped.
 DragOutcome dragTo(Window1* window, const QPoint& position, const QMimeData& data,
                    Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction,
-                   bool forceDrop = false)
+                   bool forceDrop = false, bool leave = false)
 {
     QWidget* content = window->centralWidget();
     QWidget* target = content->childAt(position);
@@ -843,6 +844,11 @@ DragOutcome dragTo(Window1* window, const QPoint& position, const QMimeData& dat
     QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &move);
     outcome.moved = move.isAccepted();
+    if (leave) {
+        QDragLeaveEvent left;
+        QCoreApplication::sendEvent(target, &left);
+        return outcome;
+    }
     if (outcome.moved || forceDrop) {
         QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &drop);
@@ -1008,7 +1014,31 @@ TEST_F(MainWindowTest, DropsOtherThanOneFolderAreRefused)
     EXPECT_EQ(box.messages, QStringList());
 }
 
-// Text dragged onto the name field is the field's own business.
+// A folder dragged over the window, where a drop would take it, and away again is not taken.
+TEST_F(MainWindowTest, FolderDraggedOverAndAwayChangesNothing)
+{
+    ASSERT_TRUE(showActive());
+    const fs::path folder = makeFolder("Passing");
+    const auto data = draggedItems({folder});
+    for (QWidget* over : {static_cast<QWidget*>(window->PushButton1()),
+                          static_cast<QWidget*>(window->PushButton2())}) {
+        SCOPED_TRACE(over->objectName().toStdString());
+        const DragOutcome outcome =
+            dragTo(window, over->geometry().center(), *data, Qt::CopyAction, false, true);
+        EXPECT_TRUE(outcome.entered);
+        EXPECT_TRUE(outcome.moved);
+        EXPECT_FALSE(outcome.dropped);
+    }
+    EXPECT_TRUE(window->steptext()->text().isEmpty());
+    EXPECT_TRUE(window->steptext1()->text().isEmpty());
+    EXPECT_TRUE(window->sourceFolder.isNil());
+    EXPECT_TRUE(window->outputFolder.isNil());
+    EXPECT_EQ(describeEntry(XMLPreferences::prefs, "sourceFolder"), "absent");
+    EXPECT_EQ(describeEntry(XMLPreferences::prefs, "outputFolder"), "absent");
+    EXPECT_FALSE(window->PushButton3()->isEnabled());
+    EXPECT_EQ(box.messages, QStringList());
+}
+
 // A folder whose name is not UTF-8 is taken with its very bytes, as a file manager names it in
 // the dragged address ("file:///.../data%FF"); so are names with spaces, "%" and non-ASCII
 // letters.
@@ -1031,6 +1061,7 @@ TEST_F(MainWindowTest, DroppedFolderKeepsTheBytesOfItsName)
     EXPECT_EQ(box.messages, QStringList());
 }
 
+// Text dragged onto the name field is the field's own business.
 TEST_F(MainWindowTest, TextDroppedOnTheNameFieldGoesIntoIt)
 {
     ASSERT_TRUE(showActive());
@@ -1535,37 +1566,47 @@ protected:
 };
 
 // Nothing the user does while the job runs reaches it: the controls and menu items that could
-// change it take no input, and the job works on copies of what it was given.
+// change it take no input, and the job works on copies of what it was given. Afterwards each
+// is as it was: Reload Last Session stays disabled on a first launch, and enabled where a
+// session was stored.
 TEST_F(RunningJobTest, WindowHoldsStillAndTheJobKeepsItsFolders)
 {
     const fs::path other = makeFolder("other");
     writeFile(other / "x.txt", "x\n");
-    window->BevelButton1()->setEnabled(true);
-    const auto before = jobControlStates(window);
     const SlowTools slow("0.3");
-    std::vector<std::pair<QString, bool>> meanwhile;
-    during(150, [&] {
-        meanwhile = jobControlStates(window);
-        QTest::mouseClick(window->PushButton1(), Qt::LeftButton);
-        QTest::mouseClick(window->BevelButton1(), Qt::LeftButton);
-        QTest::mouseClick(window->skip_header(), Qt::LeftButton);
-        QTest::mouseClick(window->add_filename(), Qt::LeftButton);
-        // Even a change that bypasses the controls leaves the job alone.
-        chooser.answers = {FolderItem(other)};
-        window->PushButton1_Action();
-        window->skip_header()->setChecked(true);
-    });
-    window->PushButton3_Action();
+    for (const bool reloadOffered : {false, true}) {
+        SCOPED_TRACE(reloadOffered ? "a session stored" : "first launch");
+        if (reloadOffered)
+            window->BevelButton1()->setEnabled(true);
+        else
+            ASSERT_FALSE(window->BevelButton1()->isEnabled()) << "a first launch offers no reload";
+        fs::remove(output / "Joined.txt");
+        chooseFolders(input, output);
+        const auto before = jobControlStates(window);
+        std::vector<std::pair<QString, bool>> meanwhile;
+        during(150, [&] {
+            meanwhile = jobControlStates(window);
+            QTest::mouseClick(window->PushButton1(), Qt::LeftButton);
+            QTest::mouseClick(window->BevelButton1(), Qt::LeftButton);
+            QTest::mouseClick(window->skip_header(), Qt::LeftButton);
+            QTest::mouseClick(window->add_filename(), Qt::LeftButton);
+            // Even a change that bypasses the controls leaves the job alone.
+            chooser.answers = {FolderItem(other)};
+            window->PushButton1_Action();
+            window->skip_header()->setChecked(true);
+        });
+        window->PushButton3_Action();
 
-    ASSERT_FALSE(meanwhile.empty()) << "the job ended before the check";
-    for (const auto& [name, enabled] : meanwhile)
-        EXPECT_FALSE(enabled) << name.toStdString() << " took input during the job";
-    EXPECT_EQ(readFile(output / "Joined.txt"), "a\nb\n");
-    EXPECT_EQ(window->mode_status()->text(), QStringLiteral("2 files checked and combined."));
-    EXPECT_EQ(window->sourceFolder.path(), other); // what the bypass did, for the next job
-    // Afterwards each control is as it was (Combine Files follows the folders).
-    window->skip_header()->setChecked(false);
-    EXPECT_EQ(jobControlStates(window), before);
+        ASSERT_FALSE(meanwhile.empty()) << "the job ended before the check";
+        for (const auto& [name, enabled] : meanwhile)
+            EXPECT_FALSE(enabled) << name.toStdString() << " took input during the job";
+        EXPECT_EQ(readFile(output / "Joined.txt"), "a\nb\n");
+        EXPECT_EQ(window->mode_status()->text(), QStringLiteral("2 files checked and combined."));
+        EXPECT_EQ(window->sourceFolder.path(), other); // what the bypass did, for the next job
+        // Afterwards each control is as it was (Combine Files follows the folders).
+        window->skip_header()->setChecked(false);
+        EXPECT_EQ(jobControlStates(window), before);
+    }
     EXPECT_EQ(box.messages, QStringList());
 }
 
