@@ -42,6 +42,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -1562,6 +1563,23 @@ protected:
         QTimer::singleShot(milliseconds, window, std::move(test));
     }
 
+    // Runs test from the job's own event processing as soon as its progress window shows
+    // (which it does half a second after the first file starts, however long the shell took
+    // to start). Should it not show within ten seconds, test runs all the same, to find it so.
+    void onceProgressShows(std::function<void(QProgressDialog*)> test)
+    {
+        auto* poll = new QTimer(window);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        QObject::connect(poll, &QTimer::timeout, window, [this, poll, deadline, test] {
+            QProgressDialog* dialog = progressWindow(window);
+            if (!(dialog && dialog->isVisible()) && std::chrono::steady_clock::now() < deadline)
+                return;
+            poll->stop();
+            test(dialog);
+        });
+        poll->start(20);
+    }
+
     fs::path input, output;
 };
 
@@ -1664,7 +1682,14 @@ TEST_F(RunningJobTest, ProgressWindowCancelsAndTheOutputIsAsItWas)
              QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
          },
          false},
-        {"Escape", [](QProgressDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }, true},
+        // Pressed while the progress window has the keyboard, as it has once it is up.
+        {"Escape",
+         [](QProgressDialog* dialog) {
+             dialog->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+             QTest::keyClick(dialog, Qt::Key_Escape);
+         },
+         true},
         {"close box", [](QProgressDialog* dialog) { dialog->close(); }, true},
     };
     const SlowTools slow("30");
@@ -1675,8 +1700,7 @@ TEST_F(RunningJobTest, ProgressWindowCancelsAndTheOutputIsAsItWas)
             writeFile(output / "Joined.txt", "kept\n");
         QString shown;
         bool visible = false, inFront = false, barTold = false;
-        during(900, [&] {
-            QProgressDialog* dialog = progressWindow(window);
+        onceProgressShows([&](QProgressDialog* dialog) {
             ASSERT_NE(dialog, nullptr);
             visible = dialog->isVisible();
             inFront = dialog->parentWidget() == window && dialog->isWindow() &&
@@ -1716,11 +1740,16 @@ TEST_F(RunningJobTest, FocusReturnsToCombineFilesWithTheResult)
         SCOPED_TRACE(std::string("tools late by ") + tools);
         const SlowTools slow(tools);
         window->PushButton1()->setFocus(Qt::TabFocusReason);
+        // Whether the progress window showed at any moment of the job.
         bool progressShown = false;
-        during(800, [&] {
-            progressShown = progressWindow(window) && progressWindow(window)->isVisible();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            progressShown =
+                progressShown || (progressWindow(window) && progressWindow(window)->isVisible());
         });
+        watch.start(20);
         window->PushButton3_Action();
+        watch.stop();
         EXPECT_EQ(progressShown, std::string(tools) != "0");
         ASSERT_TRUE(showActive());
         EXPECT_EQ(QApplication::focusWidget(), window->PushButton3());
@@ -1786,9 +1815,8 @@ TEST_F(RunningJobTest, EndingTheProgramEndsTheJob)
         writeFile(output / "Joined.txt", "kept\n");
         ASSERT_TRUE(showActive());
         QTimer::singleShot(0, window, [this] { window->PushButton3()->click(); });
-        during(900, [&] {
+        onceProgressShows([&](QProgressDialog* progress) {
             EXPECT_TRUE(window->combining());
-            QProgressDialog* progress = progressWindow(window);
             ASSERT_NE(progress, nullptr);
             EXPECT_TRUE(progress->isVisible());
             progress->activateWindow();
