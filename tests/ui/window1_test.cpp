@@ -870,6 +870,21 @@ std::unique_ptr<QMimeData> draggedItems(const std::vector<fs::path>& items)
     return data;
 }
 
+// What the window holds of its two folders, input then output: the status lines, the folders
+// of its state and the stored settings.
+std::string folderChoices(const Window1* window)
+{
+    const auto held = [](const FolderItem& folder) {
+        return folder.isNil() ? std::string("nil") : folderText(folder.path());
+    };
+    return window->steptext()->text().toStdString() + " | " +
+           window->steptext1()->text().toStdString() + " | " + held(window->sourceFolder) + " | " +
+           held(window->outputFolder) + " | " +
+           describeEntry(XMLPreferences::prefs, "sourceFolder") + " | " +
+           describeEntry(XMLPreferences::prefs, "outputFolder");
+}
+const std::string kNoFolderChosen = " |  | nil | nil | absent | absent";
+
 enum class Lands { InputFolder, OutputFolder, Refused };
 
 struct DropCase
@@ -997,11 +1012,7 @@ TEST_F(MainWindowTest, DropsOtherThanOneFolderAreRefused)
             EXPECT_FALSE(outcome.moved);
             EXPECT_FALSE(outcome.dropped);
         }
-        EXPECT_TRUE(window->steptext()->text().isEmpty());
-        EXPECT_TRUE(window->steptext1()->text().isEmpty());
-        EXPECT_TRUE(window->sourceFolder.isNil());
-        EXPECT_TRUE(window->outputFolder.isNil());
-        EXPECT_EQ(describeEntry(XMLPreferences::prefs, "sourceFolder"), "absent");
+        EXPECT_EQ(folderChoices(window), kNoFolderChosen);
     }
 
     // A link to a folder is that folder, as in the dialog; a source that offers only a link
@@ -1030,12 +1041,7 @@ TEST_F(MainWindowTest, FolderDraggedOverAndAwayChangesNothing)
         EXPECT_TRUE(outcome.moved);
         EXPECT_FALSE(outcome.dropped);
     }
-    EXPECT_TRUE(window->steptext()->text().isEmpty());
-    EXPECT_TRUE(window->steptext1()->text().isEmpty());
-    EXPECT_TRUE(window->sourceFolder.isNil());
-    EXPECT_TRUE(window->outputFolder.isNil());
-    EXPECT_EQ(describeEntry(XMLPreferences::prefs, "sourceFolder"), "absent");
-    EXPECT_EQ(describeEntry(XMLPreferences::prefs, "outputFolder"), "absent");
+    EXPECT_EQ(folderChoices(window), kNoFolderChosen);
     EXPECT_FALSE(window->PushButton3()->isEnabled());
     EXPECT_EQ(box.messages, QStringList());
 }
