@@ -68,6 +68,11 @@ TEST(CombineCommandLine, ExitCodesAndOutput)
         {{}, 2, "", "INPUT_DIR and OUTPUT_DIR are required"},
         {{in}, 2, "", "INPUT_DIR and OUTPUT_DIR are required"},
         {{in, out, out}, 2, "", "too many folders"},
+        // Given twice, the last one counts.
+        {{"--name", "First", "--ext", ".csv", "--name", "Twice", "--ext", ".txt", in, out},
+         0,
+         "2 files checked and combined.\n",
+         ""},
         {{"--ext", ".md", in, out}, 2, "", "--ext must be .txt or .csv"},
         {{"--ext=.md", in, out}, 2, "", "--ext must be .txt or .csv"},
         {{"--bogus", in, out}, 2, "", "unknown option --bogus"},
@@ -117,6 +122,9 @@ TEST(CombineCommandLine, ExitCodesAndOutput)
     EXPECT_EQ(readFile(dir / "out" / "Joined.csv"), "h\n1\nh\n2\n");
     // Without --skip-header each file keeps its header row, and each is named.
     EXPECT_EQ(readFile(dir / "out" / "New.txt"), "file\th\na.csv\t1\nfile\th\nb.csv\t2\n");
+    EXPECT_EQ(readFile(dir / "out" / "Twice.txt"), "h\n1\nh\n2\n");
+    for (const char* name : {"First.csv", "First.txt", "Twice.csv"})
+        EXPECT_FALSE(fs::exists(dir / "out" / name)) << name;
 }
 
 // An unknown option is named exactly as it was given, on a line of its own.
@@ -630,52 +638,87 @@ TEST(CombineCommandLine, TwoJobsOnOneOutputNeverMix)
     }
 }
 
-// Ctrl+C during a job ends the running command at once, puts the output back as it was and
-// exits 130; nothing the job started is left to write afterwards.
+// Ctrl+C (or SIGTERM, or the terminal going away) during a job ends the running command at
+// once, puts the output back as it was and exits 128 + the signal's number; nothing the job
+// started is left to write afterwards. The folder's first entry is not one to combine.
 TEST(CombineCommandLine, InterruptCancelsAndRestoresTheOutput)
 {
     TempDir dir;
     fs::create_directory(dir / "in");
     fs::create_directory(dir / "out");
+    writeFile(dir / "in" / "0.png", "not text\n");
     writeFile(dir / "in" / "a.txt", "a\n");
     writeFile(dir / "in" / "b.txt", "b\n");
     writeFile(dir / "out" / "Existing.txt", "before\n");
     const SlowTools slow("1"); // tail, since cat may be built into the shell
-    for (const std::string name : {"Existing", "New"}) {
-        const ProgramResult result = runProgram(
-            combineProgram(),
-            {"--skip-header", "--name", name, (dir / "in").string(), (dir / "out").string()}, {},
-            {}, [&](pid_t pid) {
-                // The first file is in, the second one's tail waits.
-                EXPECT_TRUE(
-                    waitUntil([&] { return toolRunsOn(pid, dir / "in" / "b.txt"); }, 10000));
-                kill(pid, SIGINT);
-            });
-        EXPECT_EQ(result.exitCode, 130) << result.err;
-        EXPECT_EQ(result.out, "");
-        EXPECT_NE(result.err.find("cancelled"), std::string::npos) << result.err;
+    struct Case
+    {
+        const char* label;
+        int signal;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"SIGINT", SIGINT, 130},
+        {"SIGTERM", SIGTERM, 143},
+        {"SIGHUP", SIGHUP, 129},
+    };
+    for (const Case& c : cases) {
+        for (const std::string name : {"Existing", "New"}) {
+            const ProgramResult result = runProgram(
+                combineProgram(),
+                {"--skip-header", "--name", name, (dir / "in").string(), (dir / "out").string()},
+                {}, {}, [&](pid_t pid) {
+                    // The first file is in, the second one's tail waits.
+                    EXPECT_TRUE(
+                        waitUntil([&] { return toolRunsOn(pid, dir / "in" / "b.txt"); }, 10000));
+                    kill(pid, c.signal);
+                });
+            EXPECT_EQ(result.exitCode, c.exitCode) << c.label << result.err;
+            EXPECT_EQ(result.out, "") << c.label;
+            EXPECT_EQ(result.err, "marrowind-combine: cancelled; the output file is as it was\n")
+                << c.label;
+        }
     }
     sleepFor(kOutlastsSlowTools); // a tail that outlived the job would have written by now
     EXPECT_EQ(readFile(dir / "out" / "Existing.txt"), "before\n");
     EXPECT_FALSE(fs::exists(dir / "out" / "New.txt"));
 }
 
-// On a terminal the job shows which file it is at, on one line of standard error.
+// The job shows which file it is at, on one line of standard error, when standard error is a
+// terminal, wherever standard output goes; it does not when standard error goes elsewhere.
 TEST(CombineCommandLine, ProgressCounterOnATerminal)
 {
     TempDir dir;
     fs::create_directory(dir / "in");
     writeFile(dir / "in" / "a.txt", "a\n");
     writeFile(dir / "in" / "b.txt", "b\n");
+    const std::string counter = "\rCombining file 1 of 2\rCombining file 2 of 2\r\033[K";
     const std::string command = shellQuote(combineProgram()) + " " +
                                 shellQuote((dir / "in").string()) + " " +
                                 shellQuote(dir.path().string());
-    // script gives the command a terminal and copies what appears on it.
-    const ProgramResult onTerminal = runProgram("/usr/bin/script", {"-qec", command, "/dev/null"});
-    EXPECT_EQ(onTerminal.exitCode, 0) << onTerminal.err;
-    EXPECT_NE(onTerminal.out.find("\rCombining file 1 of 2\rCombining file 2 of 2\r\033[K"),
-              std::string::npos)
-        << onTerminal.out;
+    const std::string elsewhere = shellQuote((dir / "elsewhere").string());
+    struct Case
+    {
+        const char* label;
+        std::string redirection; // of the program's standard streams, on the terminal
+        bool counter;
+    };
+    const Case cases[] = {
+        {"both on the terminal", "", true},
+        {"standard output elsewhere", " >" + elsewhere, true},
+        {"standard error elsewhere", " 2>" + elsewhere, false},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir / "OutputFile.txt");
+        // script gives the command a terminal and copies what appears on it.
+        const ProgramResult onTerminal =
+            runProgram("/usr/bin/script", {"-qec", command + c.redirection, "/dev/null"});
+        EXPECT_EQ(onTerminal.exitCode, 0) << c.label << onTerminal.err;
+        const std::string shown = onTerminal.out + readFile(dir / "elsewhere");
+        EXPECT_EQ(shown.find(counter) != std::string::npos, c.counter) << c.label << shown;
+        EXPECT_NE(shown.find("2 files checked and combined."), std::string::npos) << c.label;
+        fs::remove(dir / "elsewhere");
+    }
     const ProgramResult piped =
         runProgram(combineProgram(), {(dir / "in").string(), dir.path().string()});
     EXPECT_EQ(piped.err, "");

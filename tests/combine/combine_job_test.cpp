@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <sys/mount.h>
@@ -802,8 +803,11 @@ TEST_F(CombineJobTest, MissingToolEndsTheJobBeforeTheOutputIsTouched)
 
 // Cancel, by the user or by a termination signal, ends the running command at once and puts
 // the output back byte for byte: removed when the job created it, cut back when it existed.
+// Through a link to a file not yet made, the file the job made goes and the link stays. The
+// folder's first entry is not one to combine, so the output is first opened at the second.
 TEST_F(CombineJobTest, CancelPutsTheOutputBackAsItWas)
 {
+    writeFile(in / "0.png", "not text\n");
     writeFile(in / "a.txt", "a\n");
     writeFile(in / "b.txt", "b\n");
     writeFile(in / "c.txt", "c\n");
@@ -812,27 +816,33 @@ TEST_F(CombineJobTest, CancelPutsTheOutputBackAsItWas)
     // between commands), by slow tools, or by a shell stopped (SIGSTOP) before it could run the
     // line, as a shell whose built-in cat was stopped would be.
     enum class Held { No, SlowTools, ShellStopped };
+    // What the output's path held before the job.
+    enum class Before { Nothing, File, LinkToNothing };
     struct Case
     {
         const char* label;
-        bool existed;
+        Before before;
         Held held;
         bool signal; // SIGTERM instead of the monitor's cancel
     };
     const Case cases[] = {
-        {"created, between commands", false, Held::No, false},
-        {"appended, between commands", true, Held::No, false},
-        {"created, during a command", false, Held::SlowTools, false},
-        {"appended, during a command", true, Held::SlowTools, false},
-        {"appended, SIGTERM during a command", true, Held::SlowTools, true},
-        {"created, shell stopped", false, Held::ShellStopped, false},
-        {"appended, SIGTERM with the shell stopped", true, Held::ShellStopped, true},
+        {"created, between commands", Before::Nothing, Held::No, false},
+        {"appended, between commands", Before::File, Held::No, false},
+        {"created through a link, between commands", Before::LinkToNothing, Held::No, false},
+        {"created, during a command", Before::Nothing, Held::SlowTools, false},
+        {"appended, during a command", Before::File, Held::SlowTools, false},
+        {"appended, SIGTERM during a command", Before::File, Held::SlowTools, true},
+        {"created, shell stopped", Before::Nothing, Held::ShellStopped, false},
+        {"appended, SIGTERM with the shell stopped", Before::File, Held::ShellStopped, true},
     };
+    const fs::path output = out / "OutputFile.txt";
+    const fs::path target = dir / "target.txt";
     for (const Case& c : cases) {
-        const fs::path output = out / "OutputFile.txt";
         fs::remove(output);
-        if (c.existed)
+        if (c.before == Before::File)
             writeFile(output, "earlier\nno line end");
+        if (c.before == Before::LinkToNothing)
+            fs::create_symlink(target, output);
         std::optional<SlowTools> slow;
         if (c.held == Held::SlowTools)
             slow.emplace("30");
@@ -861,10 +871,18 @@ TEST_F(CombineJobTest, CancelPutsTheOutputBackAsItWas)
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20))
             << c.label << ": the running command was not ended";
         EXPECT_EQ(monitor.started.size(), size_t(cancelAt)) << c.label;
-        if (c.existed)
-            EXPECT_EQ(readFile(output), "earlier\nno line end") << c.label;
-        else
+        switch (c.before) {
+        case Before::Nothing:
             EXPECT_FALSE(fs::exists(output)) << c.label;
+            break;
+        case Before::File:
+            EXPECT_EQ(readFile(output), "earlier\nno line end") << c.label;
+            break;
+        case Before::LinkToNothing:
+            EXPECT_TRUE(fs::is_symlink(output)) << c.label;
+            EXPECT_FALSE(fs::exists(target)) << c.label;
+            break;
+        }
         EXPECT_EQ(monitor.ended, 1) << c.label;
         EXPECT_TRUE(childProcesses().empty()) << c.label;
     }
@@ -1228,14 +1246,46 @@ TEST_F(CombineJobTest, CancelNeverTakesOtherWritersData)
     EXPECT_EQ(readFile(output), "");
 }
 
+// While it lives, folder is bound over itself read-only (which takes the right to mount): what
+// is open there stays writable, but nothing there can be opened for writing afresh, as on a
+// file system remounted read-only under a job. held() tells whether it worked, why() why not.
+class ReadOnlyBinding
+{
+public:
+    explicit ReadOnlyBinding(fs::path folder) : m_folder(std::move(folder))
+    {
+        if (mount(m_folder.c_str(), m_folder.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            m_why = std::strerror(errno);
+            return;
+        }
+        m_bound = true;
+        if (mount(nullptr, m_folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
+            0)
+            m_why = std::strerror(errno);
+    }
+    ~ReadOnlyBinding()
+    {
+        if (m_bound)
+            umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    ReadOnlyBinding(const ReadOnlyBinding&) = delete;
+    ReadOnlyBinding& operator=(const ReadOnlyBinding&) = delete;
+
+    bool held() const { return m_bound && m_why.empty(); }
+    const std::string& why() const { return m_why; }
+
+private:
+    fs::path m_folder;
+    bool m_bound = false;
+    std::string m_why;
+};
+
 // A command that fails on its input does not stop the job; one that fails because the output
 // can no longer be written does: the output is put back and the message says why.
 TEST_F(CombineJobTest, InputFailuresCountOutputFailuresEndTheJob)
 {
-    writeFile(in / "a.txt", "a\n");
-    writeFile(in / "b.txt", "b\n");
-    writeFile(in / "c.txt", "c\n");
     const fs::path output = out / "OutputFile.txt";
+    std::optional<ReadOnlyBinding> readOnly;
     struct Case
     {
         const char* label;
@@ -1243,6 +1293,7 @@ TEST_F(CombineJobTest, InputFailuresCountOutputFailuresEndTheJob)
         int result;
         std::string message;  // a piece of it; empty: no message
         std::string expected; // the output afterwards
+        bool existed = true;  // "before\n" was there before the job
     };
     const Case cases[] = {
         {"input gone", [&] { fs::remove(in / "b.txt"); }, 3, "", "before\na\nc\n"},
@@ -1254,10 +1305,18 @@ TEST_F(CombineJobTest, InputFailuresCountOutputFailuresEndTheJob)
          -1, "another file took its place", "someone else's\n"},
         {"output removed", [&] { fs::remove(output); }, -1, "it, or its folder, is gone", ""},
         {"output folder gone", [&] { fs::remove_all(out); }, -1, "its folder, is gone", ""},
+        // The job's own file, wherever it went, keeps none of the job's rows.
+        {"created output moved away", [&] { fs::rename(output, out / "moved.txt"); }, -1,
+         "could not be removed; an empty file was left", "", false},
+        // The output's folder can no longer be written: the command fails on the output, which
+        // only a fresh open of it tells from a failure on its input.
+        {"output turned read-only", [&] { readOnly.emplace(out); }, -1, "Read-only file system",
+         "before\n"},
     };
     for (const Case& c : cases) {
         fs::create_directories(out);
-        writeFile(output, "before\n");
+        if (c.existed)
+            writeFile(output, "before\n");
         for (const char* name : {"a.txt", "b.txt", "c.txt"})
             writeFile(in / name, std::string(1, name[0]) + "\n");
         messages.messages.clear();
@@ -1266,7 +1325,16 @@ TEST_F(CombineJobTest, InputFailuresCountOutputFailuresEndTheJob)
             if (number == 2)
                 c.beforeSecondFile();
         };
-        EXPECT_EQ(combine("OutputFile", ".txt", false, false, &monitor), c.result) << c.label;
+        const int result = combine("OutputFile", ".txt", false, false, &monitor);
+        if (readOnly && !readOnly->held()) {
+            std::cout << "skipped: " << c.label
+                      << ": cannot bind a folder read-only here: " << readOnly->why() << "\n";
+            readOnly.reset();
+            fs::remove_all(out);
+            continue;
+        }
+        readOnly.reset();
+        EXPECT_EQ(result, c.result) << c.label;
         if (c.message.empty()) {
             EXPECT_TRUE(messages.messages.isEmpty()) << c.label;
             EXPECT_EQ(monitor.failed, std::vector<std::string>{"b.txt"}) << c.label;
@@ -1280,13 +1348,14 @@ TEST_F(CombineJobTest, InputFailuresCountOutputFailuresEndTheJob)
             EXPECT_EQ(readFile(output), c.expected) << c.label;
         }
         if (fs::exists(out / "moved.txt")) { // the file the job wrote, put back as it was
-            EXPECT_EQ(readFile(out / "moved.txt"), "before\n") << c.label;
+            EXPECT_EQ(readFile(out / "moved.txt"), c.existed ? "before\n" : "") << c.label;
         }
         fs::remove_all(out);
     }
 }
 
-// A full disk is an output failure: message, -1, and the output as it was before the job.
+// A full disk is an output failure: message, -1, and the output as it was before the job. The
+// file that fills it is the last one, so that only the check after its command can tell.
 TEST_F(CombineJobTest, FullDiskEndsTheJobAndRestoresTheOutput)
 {
     const fs::path small = dir / "small";
@@ -1294,8 +1363,8 @@ TEST_F(CombineJobTest, FullDiskEndsTheJobAndRestoresTheOutput)
     if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
         GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
     writeFile(in / "a.txt", "a\n");
-    writeFile(in / "big.txt", std::string(1 << 20, 'x') + "\n");
-    writeFile(in / "c.txt", "c\n");
+    writeFile(in / "b.txt", "b\n");
+    writeFile(in / "z big.txt", std::string(1 << 20, 'x') + "\n");
     writeFile(small / "OutputFile.txt", "old\n");
     const int result = combineFiles(FolderItem(in), FolderItem(small), "OutputFile", ".txt", {});
     const std::string after = readFile(small / "OutputFile.txt");

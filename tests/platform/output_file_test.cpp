@@ -37,13 +37,15 @@ TEST(OutputFileTest, OpenCreatesTheFileOrTellsWhyNot)
     EXPECT_EQ(OutputFile(dir / "pipe.txt").open(reason), Opening::Failed); // never waits
     EXPECT_EQ(OutputFile(dir / "missing" / "out.txt").open(reason), Opening::Failed);
 
-    // A link to a file that does not exist yet leads to the file ">>" would make.
+    // A link to a file that does not exist yet leads to the file ">>" would make; taking it
+    // back removes that file and keeps the user's link.
     fs::create_symlink(dir / "target.txt", dir / "link.txt");
     OutputFile linked(dir / "link.txt");
     EXPECT_EQ(linked.open(reason), Opening::Opened);
     EXPECT_TRUE(fs::exists(dir / "target.txt"));
     EXPECT_EQ(linked.restore(), Restored::AsItWas);
     EXPECT_FALSE(fs::exists(dir / "target.txt"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
 }
 
 // One writer per file: a second open, in this program or any other, finds the file busy until

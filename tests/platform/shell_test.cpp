@@ -14,9 +14,14 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -313,13 +318,23 @@ TEST_F(ShellTest, LongCommandsArriveWhole)
     EXPECT_EQ(takeScratch(), text);
 }
 
+// Our own lam is the one the commands run, even where the program's PATH leads to another
+// first.
 TEST_F(ShellTest, OurLamComesFirstOnThePath)
 {
     const fs::path tools = helperToolsDirectory();
     ASSERT_FALSE(tools.empty());
+    TempDir other;
+    writeFile(other / "lam", "#!/bin/sh\necho other lam\n");
+    fs::permissions(other / "lam", fs::perms::owner_all);
+    EnvironmentOverride path("PATH");
+    path.set(other.path().string() + ":/usr/bin:/bin");
     Shell shell;
     shell.Execute(withScratch("command -v lam > @F@"));
     EXPECT_EQ(takeScratch(), (tools / "lam").string() + "\n");
+    shell.Execute(withScratch("lam -s x /dev/null > @F@"));
+    EXPECT_EQ(shell.ErrorCode(), 0);
+    EXPECT_EQ(takeScratch(), "");
 }
 
 // whileWaiting keeps a caller alive during a long command and can end it, together with
@@ -343,6 +358,80 @@ TEST_F(ShellTest, WhileWaitingCanEndTheCommandAndAllItStarted)
     sleepFor(kOutlastsSlowTools); // the background writer would have written by now
     EXPECT_FALSE(fs::exists(scratch()));
 }
+
+#ifdef __linux__ // where a process can adopt the orphans of its descendants
+// The processes of the command's group, this process's included: every process whose group is
+// group, ended (but not yet reaped) ones too.
+std::vector<pid_t> groupMembers(pid_t group)
+{
+    std::vector<pid_t> members;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // "pid (command) state ppid pgrp ...": the command may hold anything but ends at the
+        // last ')'.
+        const std::string stat = readFile(entry.path() / "stat");
+        const size_t end = stat.rfind(')');
+        if (end == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(end + 1));
+        std::string state;
+        pid_t parent = 0, processGroup = 0;
+        if (fields >> state >> parent >> processGroup && processGroup == group)
+            members.push_back(pid_t(std::stoi(name)));
+    }
+    return members;
+}
+
+// Once Execute returns after ending a command, every process of the command has ended and been
+// reaped, its tools' children too, so that none of them can write afterwards. The runner runs
+// in a child process; were it not to adopt the orphans of its shell, they would come to this
+// process, which reaps nothing until the child has looked.
+TEST_F(ShellTest, NoProcessOfAnEndedCommandOutlivesExecute)
+{
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0), 0);
+    const pid_t runner = fork();
+    if (runner == 0) {
+        // The child reports by its exit status alone: 0 when none is left, 1 when some are,
+        // 2 when the command was not ended as asked.
+        pid_t group = -1;
+        int status = 2;
+        {
+            Shell shell;
+            shell.whileWaiting = [&] {
+                const std::vector<pid_t> shells = childProcesses();
+                if (shells.size() != 1)
+                    return true;
+                group = shells[0];
+                // The shell and what it started for the command (a subshell and the sleeps,
+                // or the sleeps alone where the shell forks no subshell).
+                return groupMembers(group).size() < 3;
+            };
+            shell.Execute("sleep 30 & sleep 30");
+            if (shell.Interrupted() && group > 0)
+                status = groupMembers(group).empty() ? 0 : 1;
+        }
+        _exit(status);
+    }
+    ASSERT_GT(runner, 0) << std::strerror(errno);
+    int status = 0;
+    const bool ended =
+        waitUntil([&] { return waitpid(runner, &status, WNOHANG) == runner; }, 20000);
+    if (!ended) {
+        kill(runner, SIGKILL);
+        waitpid(runner, &status, 0);
+    }
+    // What came to this process is reaped now (ended, since the group was killed).
+    for (pid_t orphan : childProcesses())
+        waitpid(orphan, nullptr, 0);
+    prctl(PR_SET_CHILD_SUBREAPER, 0, 0, 0, 0);
+    ASSERT_TRUE(ended) << "the runner did not end";
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_NE(WEXITSTATUS(status), 2) << "the command was not ended";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "processes of the command outlived Execute";
+}
+#endif
 
 // A shell killed from outside under a command: Execute reports it, and returns only when the
 // command's own processes are gone too, so none of them can write afterwards.

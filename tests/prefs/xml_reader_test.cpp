@@ -344,6 +344,9 @@ TEST(XmlReaderStrict, WhatIsNotWellFormedIsRefusedAndEncodingsAreHonoured)
          kRefused},
         {"a DOCTYPE whose name starts with a digit", "<!DOCTYPE 1xmldict>" + stringDocument("x"),
          kRefused},
+        // A name character that may not start a name, which the parser itself lets through.
+        {"a DOCTYPE whose name starts with U+0300",
+         "<!DOCTYPE \xcc\x80xmldict>" + stringDocument("x"), kRefused},
         {"an unclosed root", "<xmldict><key>v</key><string>x</string>", kRefused},
         {"a mismatched end tag", "<xmldict><key>v</key><string>x</key></xmldict>", kRefused},
 
@@ -493,6 +496,11 @@ TEST(XmlReaderStrict, WhatIsNotWellFormedIsRefusedAndEncodingsAreHonoured)
         {"UTF-32 with a surrogate code unit in a string",
          wide(QString::fromUtf8(stringDocument("a")), 4, false, true)
              .replace(QByteArray("a\0\0\0", 4), QByteArray("\0\xd8\0\0", 4)),
+         kRefused},
+        // Two such units that UTF-16 would pair are no character in UTF-32 either.
+        {"UTF-32 with a surrogate pair as two code units",
+         wide(QString::fromUtf8(stringDocument("a")), 4, false, true)
+             .replace(QByteArray("a\0\0\0", 4), QByteArray("\x3d\xd8\0\0\0\xde\0\0", 8)),
          kRefused},
         {"UTF-32 beyond U+10FFFF",
          wide(QString::fromUtf8(cafeDocument), 4, false, true) + QByteArray("\0\0\x11\0", 4),

@@ -28,6 +28,7 @@ trap stop EXIT
 
 fail() {
     echo "close_during_job_test: $*" >&2
+    echo "titles shown: $(titles | paste -sd '|')" >&2
     exit 1
 }
 

@@ -42,6 +42,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -825,9 +826,10 @@ struct DragOutcome
 // A drag with data to position in the content area, delivered as Qt delivers it: to the control
 // under it that takes drops, else to the nearest of its parents that does. The drop follows
 // only when the move was taken, unless forceDrop.
+// With leave, the drag leaves again instead of being dropped.
 DragOutcome dragTo(Window1* window, const QPoint& position, const QMimeData& data,
                    Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction,
-                   bool forceDrop = false)
+                   bool forceDrop = false, bool leave = false)
 {
     QWidget* content = window->centralWidget();
     QWidget* target = content->childAt(position);
@@ -845,6 +847,11 @@ DragOutcome dragTo(Window1* window, const QPoint& position, const QMimeData& dat
     QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &move);
     outcome.moved = move.isAccepted();
+    if (leave) {
+        QDragLeaveEvent left;
+        QCoreApplication::sendEvent(target, &left);
+        return outcome;
+    }
     if (outcome.moved || forceDrop) {
         QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &drop);
@@ -864,6 +871,21 @@ std::unique_ptr<QMimeData> draggedItems(const std::vector<fs::path>& items)
     data->setUrls(urls);
     return data;
 }
+
+// What the window holds of its two folders, input then output: the status lines, the folders
+// of its state and the stored settings.
+std::string folderChoices(const Window1* window)
+{
+    const auto held = [](const FolderItem& folder) {
+        return folder.isNil() ? std::string("nil") : folderText(folder.path());
+    };
+    return window->steptext()->text().toStdString() + " | " +
+           window->steptext1()->text().toStdString() + " | " + held(window->sourceFolder) + " | " +
+           held(window->outputFolder) + " | " +
+           describeEntry(XMLPreferences::prefs, "sourceFolder") + " | " +
+           describeEntry(XMLPreferences::prefs, "outputFolder");
+}
+const std::string kNoFolderChosen = " |  | nil | nil | absent | absent";
 
 enum class Lands { InputFolder, OutputFolder, Refused };
 
@@ -992,11 +1014,7 @@ TEST_F(MainWindowTest, DropsOtherThanOneFolderAreRefused)
             EXPECT_FALSE(outcome.moved);
             EXPECT_FALSE(outcome.dropped);
         }
-        EXPECT_TRUE(window->steptext()->text().isEmpty());
-        EXPECT_TRUE(window->steptext1()->text().isEmpty());
-        EXPECT_TRUE(window->sourceFolder.isNil());
-        EXPECT_TRUE(window->outputFolder.isNil());
-        EXPECT_EQ(describeEntry(XMLPreferences::prefs, "sourceFolder"), "absent");
+        EXPECT_EQ(folderChoices(window), kNoFolderChosen);
     }
 
     // A link to a folder is that folder, as in the dialog; a source that offers only a link
@@ -1010,7 +1028,26 @@ TEST_F(MainWindowTest, DropsOtherThanOneFolderAreRefused)
     EXPECT_EQ(box.messages, QStringList());
 }
 
-// Text dragged onto the name field is the field's own business.
+// A folder dragged over the window, where a drop would take it, and away again is not taken.
+TEST_F(MainWindowTest, FolderDraggedOverAndAwayChangesNothing)
+{
+    ASSERT_TRUE(showActive());
+    const fs::path folder = makeFolder("Passing");
+    const auto data = draggedItems({folder});
+    for (QWidget* over : {static_cast<QWidget*>(window->PushButton1()),
+                          static_cast<QWidget*>(window->PushButton2())}) {
+        SCOPED_TRACE(over->objectName().toStdString());
+        const DragOutcome outcome =
+            dragTo(window, over->geometry().center(), *data, Qt::CopyAction, false, true);
+        EXPECT_TRUE(outcome.entered);
+        EXPECT_TRUE(outcome.moved);
+        EXPECT_FALSE(outcome.dropped);
+    }
+    EXPECT_EQ(folderChoices(window), kNoFolderChosen);
+    EXPECT_FALSE(window->PushButton3()->isEnabled());
+    EXPECT_EQ(box.messages, QStringList());
+}
+
 // A folder whose name is not UTF-8 is taken with its very bytes, as a file manager names it in
 // the dragged address ("file:///.../data%FF"); so are names with spaces, "%" and non-ASCII
 // letters.
@@ -1033,6 +1070,7 @@ TEST_F(MainWindowTest, DroppedFolderKeepsTheBytesOfItsName)
     EXPECT_EQ(box.messages, QStringList());
 }
 
+// Text dragged onto the name field is the field's own business.
 TEST_F(MainWindowTest, TextDroppedOnTheNameFieldGoesIntoIt)
 {
     ASSERT_TRUE(showActive());
@@ -1536,41 +1574,68 @@ protected:
         QTimer::singleShot(milliseconds, window, std::move(test));
     }
 
+    // Runs test from the job's own event processing as soon as its progress window shows
+    // (which it does half a second after the first file starts, however long the shell took
+    // to start). Should it not show within ten seconds, test runs all the same, to find it so.
+    void onceProgressShows(std::function<void(QProgressDialog*)> test)
+    {
+        auto* poll = new QTimer(window);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        QObject::connect(poll, &QTimer::timeout, window, [this, poll, deadline, test] {
+            QProgressDialog* dialog = progressWindow(window);
+            if (!(dialog && dialog->isVisible()) && std::chrono::steady_clock::now() < deadline)
+                return;
+            poll->stop();
+            test(dialog);
+        });
+        poll->start(20);
+    }
+
     fs::path input, output;
 };
 
 // Nothing the user does while the job runs reaches it: the controls and menu items that could
-// change it take no input, and the job works on copies of what it was given.
+// change it take no input, and the job works on copies of what it was given. Afterwards each
+// is as it was: Reload Last Session stays disabled on a first launch, and enabled where a
+// session was stored.
 TEST_F(RunningJobTest, WindowHoldsStillAndTheJobKeepsItsFolders)
 {
     const fs::path other = makeFolder("other");
     writeFile(other / "x.txt", "x\n");
-    window->BevelButton1()->setEnabled(true);
-    const auto before = jobControlStates(window);
     const SlowTools slow("0.3");
-    std::vector<std::pair<QString, bool>> meanwhile;
-    during(150, [&] {
-        meanwhile = jobControlStates(window);
-        QTest::mouseClick(window->PushButton1(), Qt::LeftButton);
-        QTest::mouseClick(window->BevelButton1(), Qt::LeftButton);
-        QTest::mouseClick(window->skip_header(), Qt::LeftButton);
-        QTest::mouseClick(window->add_filename(), Qt::LeftButton);
-        // Even a change that bypasses the controls leaves the job alone.
-        chooser.answers = {FolderItem(other)};
-        window->PushButton1_Action();
-        window->skip_header()->setChecked(true);
-    });
-    window->PushButton3_Action();
+    for (const bool reloadOffered : {false, true}) {
+        SCOPED_TRACE(reloadOffered ? "a session stored" : "first launch");
+        if (reloadOffered)
+            window->BevelButton1()->setEnabled(true);
+        else
+            ASSERT_FALSE(window->BevelButton1()->isEnabled()) << "a first launch offers no reload";
+        fs::remove(output / "Joined.txt");
+        chooseFolders(input, output);
+        const auto before = jobControlStates(window);
+        std::vector<std::pair<QString, bool>> meanwhile;
+        during(150, [&] {
+            meanwhile = jobControlStates(window);
+            QTest::mouseClick(window->PushButton1(), Qt::LeftButton);
+            QTest::mouseClick(window->BevelButton1(), Qt::LeftButton);
+            QTest::mouseClick(window->skip_header(), Qt::LeftButton);
+            QTest::mouseClick(window->add_filename(), Qt::LeftButton);
+            // Even a change that bypasses the controls leaves the job alone.
+            chooser.answers = {FolderItem(other)};
+            window->PushButton1_Action();
+            window->skip_header()->setChecked(true);
+        });
+        window->PushButton3_Action();
 
-    ASSERT_FALSE(meanwhile.empty()) << "the job ended before the check";
-    for (const auto& [name, enabled] : meanwhile)
-        EXPECT_FALSE(enabled) << name.toStdString() << " took input during the job";
-    EXPECT_EQ(readFile(output / "Joined.txt"), "a\nb\n");
-    EXPECT_EQ(window->mode_status()->text(), QStringLiteral("2 files checked and combined."));
-    EXPECT_EQ(window->sourceFolder.path(), other); // what the bypass did, for the next job
-    // Afterwards each control is as it was (Combine Files follows the folders).
-    window->skip_header()->setChecked(false);
-    EXPECT_EQ(jobControlStates(window), before);
+        ASSERT_FALSE(meanwhile.empty()) << "the job ended before the check";
+        for (const auto& [name, enabled] : meanwhile)
+            EXPECT_FALSE(enabled) << name.toStdString() << " took input during the job";
+        EXPECT_EQ(readFile(output / "Joined.txt"), "a\nb\n");
+        EXPECT_EQ(window->mode_status()->text(), QStringLiteral("2 files checked and combined."));
+        EXPECT_EQ(window->sourceFolder.path(), other); // what the bypass did, for the next job
+        // Afterwards each control is as it was (Combine Files follows the folders).
+        window->skip_header()->setChecked(false);
+        EXPECT_EQ(jobControlStates(window), before);
+    }
     EXPECT_EQ(box.messages, QStringList());
 }
 
@@ -1628,7 +1693,14 @@ TEST_F(RunningJobTest, ProgressWindowCancelsAndTheOutputIsAsItWas)
              QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
          },
          false},
-        {"Escape", [](QProgressDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }, true},
+        // Pressed while the progress window has the keyboard, as it has once it is up.
+        {"Escape",
+         [](QProgressDialog* dialog) {
+             dialog->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+             QTest::keyClick(dialog, Qt::Key_Escape);
+         },
+         true},
         {"close box", [](QProgressDialog* dialog) { dialog->close(); }, true},
     };
     const SlowTools slow("30");
@@ -1639,8 +1711,7 @@ TEST_F(RunningJobTest, ProgressWindowCancelsAndTheOutputIsAsItWas)
             writeFile(output / "Joined.txt", "kept\n");
         QString shown;
         bool visible = false, inFront = false, barTold = false;
-        during(900, [&] {
-            QProgressDialog* dialog = progressWindow(window);
+        onceProgressShows([&](QProgressDialog* dialog) {
             ASSERT_NE(dialog, nullptr);
             visible = dialog->isVisible();
             inFront = dialog->parentWidget() == window && dialog->isWindow() &&
@@ -1680,11 +1751,16 @@ TEST_F(RunningJobTest, FocusReturnsToCombineFilesWithTheResult)
         SCOPED_TRACE(std::string("tools late by ") + tools);
         const SlowTools slow(tools);
         window->PushButton1()->setFocus(Qt::TabFocusReason);
+        // Whether the progress window showed at any moment of the job.
         bool progressShown = false;
-        during(800, [&] {
-            progressShown = progressWindow(window) && progressWindow(window)->isVisible();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            progressShown =
+                progressShown || (progressWindow(window) && progressWindow(window)->isVisible());
         });
+        watch.start(20);
         window->PushButton3_Action();
+        watch.stop();
         EXPECT_EQ(progressShown, std::string(tools) != "0");
         ASSERT_TRUE(showActive());
         EXPECT_EQ(QApplication::focusWidget(), window->PushButton3());
@@ -1750,9 +1826,8 @@ TEST_F(RunningJobTest, EndingTheProgramEndsTheJob)
         writeFile(output / "Joined.txt", "kept\n");
         ASSERT_TRUE(showActive());
         QTimer::singleShot(0, window, [this] { window->PushButton3()->click(); });
-        during(900, [&] {
+        onceProgressShows([&](QProgressDialog* progress) {
             EXPECT_TRUE(window->combining());
-            QProgressDialog* progress = progressWindow(window);
             ASSERT_NE(progress, nullptr);
             EXPECT_TRUE(progress->isVisible());
             progress->activateWindow();

@@ -29,10 +29,20 @@ titles() {
     done
 }
 
-# The window whose title is exactly $1, once it is on screen (waits up to 15 s).
+# Whether the program still runs, for a failure message: "still running" or "no longer
+# running" (a program that has ended but not been reaped counts as ended).
+program_state() {
+    case $(ps -o stat= -p "$pid" 2>/dev/null) in
+    '' | Z*) echo "no longer running" ;;
+    *) echo "still running" ;;
+    esac
+}
+
+# The window whose title is exactly $1, once it is on screen (waits up to 30 s: a start on a
+# loaded machine can be slow, and the time is spent only when the test fails).
 window_titled() {
     local window
-    for _ in $(seq 75); do
+    for _ in $(seq 150); do
         for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
             if [ "$(window_name "$window")" = "_NET_WM_NAME(UTF8_STRING) = \"$1\"" ]; then
                 echo "$window"
@@ -41,7 +51,7 @@ window_titled() {
         done
         sleep 0.2
     done
-    fail "no window titled exactly \"$1\""
+    fail "no window titled exactly \"$1\" (the program is $(program_state))"
 }
 
 # Returns once no window titled $1 is on screen (waits up to 15 s).
