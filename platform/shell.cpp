@@ -114,23 +114,22 @@ struct Script
 
 Script scriptFor(std::string_view command, const std::vector<std::string>& inPlaceTools)
 {
-    const auto quoted = [](std::string_view text) { return "'" + shellQuoteBody(text) + "'"; };
     const std::string report = "command printf '%d\\n' \"$?\"\n";
     const std::optional<std::vector<std::string_view>> commands =
         inPlaceCommands(command, inPlaceTools);
     if (!commands)
-        return {"( eval " + quoted(command) + " ) </dev/null >/dev/null; " + report};
+        return {"( eval " + shellQuote(command) + " ) </dev/null >/dev/null; " + report};
     if (commands->size() == 1)
-        return {"eval " + quoted(command) + " </dev/null >/dev/null; " + report};
+        return {"eval " + shellQuote(command) + " </dev/null >/dev/null; " + report};
     // A pipeline: each of its commands but the last, whose status is the line's, reports its
     // own on descriptor 8, which its tool does not get, so that the failure of any of them is
     // seen. (Each report costs a process: the command's shell waits for its tool.)
     std::string pipeline;
     for (size_t index = 0; index + 1 < commands->size(); ++index) {
-        pipeline += "{ eval " + quoted((*commands)[index]) + " 8>&-; command printf '" +
+        pipeline += "{ eval " + shellQuote((*commands)[index]) + " 8>&-; command printf '" +
                     std::to_string(index) + "=%d ' \"$?\" >&8; } | ";
     }
-    pipeline += "eval " + quoted(commands->back()) + " 8>&-";
+    pipeline += "eval " + shellQuote(commands->back()) + " 8>&-";
     return {"{ " + pipeline + "; } 8>&1 </dev/null >/dev/null; " + report, commands->size()};
 }
 
@@ -199,8 +198,11 @@ std::string searchPath(std::string_view path)
     while (!path.empty()) {
         const size_t colon = path.find(':');
         const std::string_view folder = path.substr(0, colon);
-        if (!folder.empty())
-            kept += (kept.empty() ? "" : ":") + std::string(folder);
+        if (!folder.empty()) {
+            if (!kept.empty())
+                kept += ':';
+            kept += folder;
+        }
         path = colon == std::string_view::npos ? std::string_view() : path.substr(colon + 1);
     }
     return kept.empty() ? std::string(kDefaultPath) : kept;
