@@ -265,7 +265,7 @@ Window1::Window1()
 void Window1::Layout()
 {
     setMenuBar(MenuBar1::instance());
-    setWindowTitle(tr("Marrowind"));
+    setWindowTitle(QString::fromLatin1(tarnwick::kProductName));
     // A document window that can be minimised and closed, never resized, zoomed or made
     // full screen.
     setWindowFlags(Qt::Window | kTitleBarButtons);
