@@ -4,7 +4,7 @@
 
 namespace tarnwick {
 
-const QString kMakerWebSite = QStringLiteral("http://www.tarnwick.example");
+const QString kMakerWebSite = QStringLiteral(MARROWIND_MAKER_SITE);
 const QString kContactAddress = QStringLiteral("hi@tarnwick.example");
 const QString kDevelopmentServer = QStringLiteral("http://localhost:8087");
 

@@ -6,6 +6,13 @@
 // once at start-up, and the operations that depend on them.
 namespace tarnwick {
 
+// The values this program stores at start-up (App::Event_Open). The product name is also the
+// fixed text of the main window's title and of the application menu; it does not follow
+// appname.
+constexpr const char* kProductName = "Marrowind";
+constexpr const char* kProductShortName = "mw";
+constexpr const char* kProductionBuildMode = "production";
+
 // Empty until init stores them; fixed afterwards.
 extern QString appname;      // "Marrowind": window titles, the settings folder's name
 extern QString appshortname; // "mw": the application identifier in site links

@@ -61,8 +61,3 @@ std::string registeredTypeOf(std::string_view fileName)
     }
     return {};
 }
-
-void ClearFileTypes()
-{
-    registry().clear();
-}

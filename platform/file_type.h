@@ -21,6 +21,3 @@ void RegisterFileType(const FileType& type);
 
 // The Name of the first registered type that fileName matches, or empty when none does.
 std::string registeredTypeOf(std::string_view fileName);
-
-// Forgets every registered type (for tests and program shutdown).
-void ClearFileTypes();

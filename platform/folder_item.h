@@ -35,7 +35,9 @@ public:
 
     // The last component of the path ("/" for the root); empty for nil.
     std::string Name() const;
-    // The name the desktop shows: the file name itself, extension included.
+    // The name the desktop shows: the file name itself, extension included. On this desktop it
+    // is always Name(); it stays a name of its own because the combine job's file-name column
+    // and progress are defined by what the desktop shows, which elsewhere may hide extensions.
     std::string DisplayName() const;
     // The absolute path; a folder's ends in "/", so appending a name addresses a child.
     std::string AbsolutePath() const;

@@ -114,32 +114,30 @@ struct Script
     size_t pipelineCommands = 0; // of a pipeline run in place, whose commands report too
 };
 
-Script scriptFor(std::string_view command, const std::vector<std::string>& inPlaceTools,
-                 bool ksh93)
+Script scriptFor(std::string_view command, const std::vector<std::string>& inPlaceTools, bool ksh93)
 {
-    const auto quoted = [](std::string_view text) { return "'" + shellQuoteBody(text) + "'"; };
     const std::string report = "command printf '%d\\n' \"$?\"";
     const std::optional<std::vector<std::string_view>> commands =
         inPlaceCommands(command, inPlaceTools);
     if (!commands)
-        return {"( eval " + quoted(command) + " ) </dev/null >/dev/null; " + report + "\n"};
+        return {"( eval " + shellQuote(command) + " ) </dev/null >/dev/null; " + report + "\n"};
     if (commands->size() == 1)
-        return {"eval " + quoted(command) + " </dev/null >/dev/null; " + report + "\n"};
+        return {"eval " + shellQuote(command) + " </dev/null >/dev/null; " + report + "\n"};
     // ksh93's pipefail gives the status of the last command that failed, at no cost; it is on
     // for this line only, so that any other line's pipeline counts as in a fresh shell.
     if (ksh93) {
-        return {"set -o pipefail; eval " + quoted(command) + " </dev/null >/dev/null; " + report +
-                "; set +o pipefail\n"};
+        return {"set -o pipefail; eval " + shellQuote(command) + " </dev/null >/dev/null; " +
+                report + "; set +o pipefail\n"};
     }
     // A pipeline: each of its commands but the last, whose status is the line's, reports its
     // own on descriptor 8, which its tool does not get, so that the failure of any of them is
     // seen. (Each report costs a process: the command's shell waits for its tool.)
     std::string pipeline;
     for (size_t index = 0; index + 1 < commands->size(); ++index) {
-        pipeline += "{ eval " + quoted((*commands)[index]) + " 8>&-; command printf '" +
+        pipeline += "{ eval " + shellQuote((*commands)[index]) + " 8>&-; command printf '" +
                     std::to_string(index) + "=%d ' \"$?\" >&8; } | ";
     }
-    pipeline += "eval " + quoted(commands->back()) + " 8>&-";
+    pipeline += "eval " + shellQuote(commands->back()) + " 8>&-";
     return {"{ " + pipeline + "; } 8>&1 </dev/null >/dev/null; " + report + "\n", commands->size()};
 }
 
@@ -218,8 +216,11 @@ std::string searchPath(std::string_view path)
     while (!path.empty()) {
         const size_t colon = path.find(':');
         const std::string_view folder = path.substr(0, colon);
-        if (!folder.empty())
-            kept += (kept.empty() ? "" : ":") + std::string(folder);
+        if (!folder.empty()) {
+            if (!kept.empty())
+                kept += ':';
+            kept += folder;
+        }
         path = colon == std::string_view::npos ? std::string_view() : path.substr(colon + 1);
     }
     return kept.empty() ? std::string(kDefaultPath) : kept;

@@ -26,5 +26,9 @@ std::string shellQuoteBody(std::string_view text)
 
 std::string shellQuote(std::string_view text)
 {
-    return "'" + shellQuoteBody(text) + "'";
+    // Appended piece by piece: g++ 12 at -O3 warns wrongly (-Wrestrict) of "'" + std::string.
+    std::string quoted = "'";
+    quoted += shellQuoteBody(text);
+    quoted += '\'';
+    return quoted;
 }

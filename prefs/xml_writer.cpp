@@ -441,7 +441,8 @@ bool replaceFile(const std::string& path, const QByteArray& bytes)
 
 void IndentNode(pugi::xml_node node, int depth, bool closing)
 {
-    const std::string text = kEndOfLine + std::string(size_t(std::max(depth, 0)), '\t');
+    std::string text = kEndOfLine; // appended, not "+": g++ 12 warns wrongly (-Wrestrict) of that
+    text.append(size_t(std::max(depth, 0)), '\t');
     node.parent().insert_child_before(pugi::node_pcdata, node).set_value(text.c_str());
     if (closing)
         node.append_child(pugi::node_pcdata).set_value(text.c_str());

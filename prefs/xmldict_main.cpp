@@ -130,12 +130,12 @@ Losses lossesOf(const QByteArray& bytes, bool toPlist)
 }
 
 // One warning line on standard error for each kind of loss.
-void warnAbout(const Losses& losses, const std::string& source)
+void warnAbout(const Losses& losses, const QString& source)
 {
     const auto warn = [&](int count, const char* what) {
         if (count > 0)
-            std::fprintf(stderr, "marrowind-xmldict: warning: %s: %d %s\n", source.c_str(), count,
-                         what);
+            CommandLine::complain(kProgram,
+                                  tr("warning: %1: %2 %3").arg(source).arg(count).arg(tr(what)));
     };
     warn(losses.mergedKeys, "key(s) differing from another only in letter case, merged into it");
     warn(losses.integers, "integer(s) beyond 32 bits or with a fraction, cut");
@@ -176,7 +176,7 @@ int main(int argc, char** argv)
     const char* input = files.isEmpty() ? nullptr : inputBytes.c_str();
 
     const bool fromStandardInput = input == nullptr || std::string_view(input) == "-";
-    const std::string source = fromStandardInput ? "standard input" : input;
+    const QString source = fromStandardInput ? tr("standard input") : shown(files.constFirst());
     // A closed standard input reads as a descriptor that fails (EBADF).
     const int fd = fromStandardInput ? STDIN_FILENO : ::open(input, O_RDONLY | O_CLOEXEC);
     QByteArray bytes;
@@ -187,13 +187,13 @@ int main(int argc, char** argv)
     if (fd >= 0 && !fromStandardInput)
         ::close(fd);
     if (read == BoundedRead::Failed) {
-        std::fprintf(stderr, "marrowind-xmldict: cannot read %s: %s\n", source.c_str(),
-                     std::strerror(error));
+        complain(
+            kProgram,
+            tr("cannot read %1: %2").arg(source, QString::fromLocal8Bit(std::strerror(error))));
         return 1;
     }
     if (read == BoundedRead::TooLarge) {
-        std::fprintf(stderr, "marrowind-xmldict: %s: larger than 64 MiB, not read\n",
-                     source.c_str());
+        complain(kProgram, tr("%1: larger than 64 MiB, not read").arg(source));
         return 1;
     }
 
@@ -201,19 +201,16 @@ int main(int argc, char** argv)
     const Losses losses = lossesOf(bytes, toPlist);
     auto dictionary = std::make_shared<Dictionary>();
     if (!XMLDictionary::LoadXMLBytes(dictionary, bytes)) {
-        std::fprintf(stderr,
-                     "marrowind-xmldict: %s: not a property list or xmldict document "
-                     "(not well-formed, a newer version, nested too deeply, or beyond the "
-                     "reader's budget)\n",
-                     source.c_str());
+        complain(kProgram, tr("%1: not a property list or xmldict document (not well-formed, a "
+                              "newer version, nested too deeply, or beyond the reader's budget)")
+                               .arg(source));
         return 1;
     }
     const QByteArray out = XMLDictionary::ExportXMLUtf8(dictionary, toPlist);
     if (out.isEmpty()) {
-        std::fprintf(stderr,
-                     "marrowind-xmldict: %s: the converted document would be larger than 64 "
-                     "MiB or beyond the reader's budget; nothing written\n",
-                     source.c_str());
+        complain(kProgram, tr("%1: the converted document would be larger than 64 MiB or beyond "
+                              "the reader's budget; nothing written")
+                               .arg(source));
         return 1;
     }
     warnAbout(losses, source);
@@ -222,8 +219,9 @@ int main(int argc, char** argv)
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout) == size_t(out.size()) &&
         std::fflush(stdout) == 0;
     if (!written) {
-        std::fprintf(stderr, "marrowind-xmldict: cannot write standard output: %s\n",
-                     std::strerror(errno != 0 ? errno : EIO));
+        complain(kProgram,
+                 tr("cannot write standard output: %1")
+                     .arg(QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO))));
         return 3;
     }
     return 0;

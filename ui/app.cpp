@@ -10,7 +10,7 @@
 App::App(int& argc, char** argv) : QApplication(argc, argv)
 {
     // No display name: Qt would append it to every window title, and the titles are exact.
-    setApplicationName(QStringLiteral("Marrowind"));
+    setApplicationName(QString::fromLatin1(tarnwick::kProductName));
     setApplicationVersion(QStringLiteral(MARROWIND_VERSION));
     installAccessibleControls();
     MenuBar1::instance();
@@ -22,7 +22,9 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
 void App::Event_Open()
 {
     MenuBar1::instance()->hideFileMenu();
-    tarnwick::init(QStringLiteral("Marrowind"), QStringLiteral("mw"), QStringLiteral("production"),
+    tarnwick::init(QString::fromLatin1(tarnwick::kProductName),
+                   QString::fromLatin1(tarnwick::kProductShortName),
+                   QString::fromLatin1(tarnwick::kProductionBuildMode),
                    QString::fromLatin1(tarnwick::buildEditionId()));
 }
 

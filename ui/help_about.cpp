@@ -174,7 +174,9 @@ void HelpAbout::keyPressEvent(QKeyEvent* event)
 
 void HelpAbout::app_title_Open()
 {
-    // Event_Open sets the title to the name alone afterwards, so the version never shows.
+    // Event_Open sets the title to the name alone afterwards, so the version never shows. The
+    // handler stays because the window's open handlers are kept as designed, each in its
+    // place: whether the version is to show after the name is not settled.
     app_title()->setText(app_title()->text() + QLatin1Char(' ') +
                          QCoreApplication::applicationVersion());
 }

@@ -20,10 +20,10 @@ namespace {
 
 constexpr const char* kProgram = "marrowind";
 
+// What goes to the terminal stays English, as with the other command-line tools.
 QString usage()
 {
-    return QCoreApplication::translate(
-        "marrowind",
+    return QStringLiteral(
         "usage: marrowind\n"
         "\n"
         "Opens the Marrowind window, in which the plain-text files of one folder are joined into\n"
@@ -74,9 +74,7 @@ void whileStarting(QtMsgType type, const QMessageLogContext& context, const QStr
         const QString reason = g_windowSystemProblem.isEmpty()
                                    ? text.section(QLatin1Char('\n'), 0, 0)
                                    : g_windowSystemProblem;
-        CommandLine::complain(
-            kProgram,
-            QCoreApplication::translate("marrowind", "cannot open a window: %1").arg(reason));
+        CommandLine::complain(kProgram, QStringLiteral("cannot open a window: %1").arg(reason));
         std::_Exit(1);
     }
     if (aboutWindowSystem && type != QtDebugMsg) {

@@ -1,5 +1,6 @@
 #include "ui/menu_bar1.h"
 
+#include "identity/tarnwick.h"
 #include "ui/controls.h"
 
 #include <QAction>
@@ -146,7 +147,7 @@ void MenuBar1::hideFileMenu()
     // On macOS the application menu takes About and Quit by their roles.
     if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::MacOS)
         return;
-    QMenu* application = new QMenu(tr("Marrowind"), this);
+    QMenu* application = new QMenu(QString::fromLatin1(tarnwick::kProductName), this);
     application->setObjectName(QStringLiteral("ApplicationMenu"));
     application->addActions(file->actions());
     insertMenu(actions().constFirst(), application);

@@ -1,13 +1,13 @@
 #include "ui/tarnwick_init.h"
 
 #include "identity/tarnwick.h"
+#include "platform/command_line.h"
 #include "prefs/xml_preferences.h"
 #include "ui/launch_count.h"
 #include "ui/running_copy.h"
 #include "ui/window1.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 
 namespace tarnwick {
 
@@ -25,7 +25,8 @@ void init(const QString& name, const QString& shortName, const QString& buildMod
         QCoreApplication::exit(0);
         return;
     case RunningCopy::Claim::NoAnswer:
-        std::fputs("marrowind: another copy is running but does not answer\n", stderr);
+        CommandLine::complain("marrowind",
+                              QStringLiteral("another copy is running but does not answer"));
         QCoreApplication::exit(1);
         return;
     }

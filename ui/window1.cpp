@@ -11,6 +11,7 @@
 #include "ui/file_column_dialog.h"
 #include "ui/help_about.h"
 #include "ui/menu_bar1.h"
+#include "ui/preference_keys.h"
 #include "ui/preview_files.h"
 
 #include <QAction>
@@ -33,18 +34,6 @@
 #include <cmath>
 
 namespace {
-
-// The keys the window keeps its state under: each property's own name.
-const QString kSourceFolderKey = QStringLiteral("sourceFolder");
-const QString kOutputFolderKey = QStringLiteral("outputFolder");
-const QString kTargetFilenameKey = QStringLiteral("targetFilename");
-// The Options menu's choices (a Boolean each) and the file column's name (a String): absent in
-// an older settings file, which reads as off and empty.
-const QString kCheckHeadersKey = QStringLiteral("checkHeaders");
-const QString kEnsureNewlineKey = QStringLiteral("ensureNewline");
-const QString kStripByteOrderMarksKey = QStringLiteral("stripByteOrderMarks");
-const QString kReplaceOutputKey = QStringLiteral("replaceOutput");
-const QString kFileColumnNameKey = QStringLiteral("fileColumnName");
 
 // Texts of the window's dialogs, message and status lines; "%1" stands for the name or count
 // that a status line shows (showStatus).
@@ -265,7 +254,7 @@ Window1::Window1()
 void Window1::Layout()
 {
     setMenuBar(MenuBar1::instance());
-    setWindowTitle(tr("Marrowind"));
+    setWindowTitle(QString::fromLatin1(tarnwick::kProductName));
     // A document window that can be minimised and closed, never resized, zoomed or made
     // full screen.
     setWindowFlags(Qt::Window | kTitleBarButtons);
@@ -438,33 +427,36 @@ void Window1::Event_Open()
 {
     // Each later setting is read only when the earlier ones are there.
     bool complete = false;
-    if (!XMLPreferences::GetPrefFolderItem(kSourceFolderKey, FolderItem()).isNil() &&
-        !XMLPreferences::GetPrefFolderItem(kOutputFolderKey, FolderItem()).isNil())
-        complete = !XMLPreferences::GetPrefString(kTargetFilenameKey, QString()).isEmpty();
+    if (!XMLPreferences::GetPrefFolderItem(PreferenceKeys::kSourceFolder, FolderItem()).isNil() &&
+        !XMLPreferences::GetPrefFolderItem(PreferenceKeys::kOutputFolder, FolderItem()).isNil())
+        complete =
+            !XMLPreferences::GetPrefString(PreferenceKeys::kTargetFilename, QString()).isEmpty();
     BevelButton1()->setEnabled(complete);
     for (const auto& [item, key] : optionItems())
         item->setChecked(XMLPreferences::GetPrefBoolean(key, false));
-    fileColumnName = XMLPreferences::GetPrefString(kFileColumnNameKey, QString());
+    fileColumnName = XMLPreferences::GetPrefString(PreferenceKeys::kFileColumnName, QString());
 }
 
 QList<QPair<QAction*, QString>> Window1::optionItems() const
 {
-    return {{OptionsCheckHeaders(), kCheckHeadersKey},
-            {OptionsEnsureNewline(), kEnsureNewlineKey},
-            {OptionsStripMarks(), kStripByteOrderMarksKey},
-            {OptionsReplaceOutput(), kReplaceOutputKey}};
+    return {{OptionsCheckHeaders(), PreferenceKeys::kCheckHeaders},
+            {OptionsEnsureNewline(), PreferenceKeys::kEnsureNewline},
+            {OptionsStripMarks(), PreferenceKeys::kStripByteOrderMarks},
+            {OptionsReplaceOutput(), PreferenceKeys::kReplaceOutput}};
 }
 
 void Window1::PushButton1_Action()
 {
     // Cancelling leaves no input folder chosen, even when one was chosen before.
-    sourceFolder = chooseFolder(inputDialogTitle(), inputDialogPrompt(), kSourceFolderKey);
+    sourceFolder =
+        chooseFolder(inputDialogTitle(), inputDialogPrompt(), PreferenceKeys::kSourceFolder);
     checkSourceFolder();
 }
 
 void Window1::PushButton2_Action()
 {
-    outputFolder = chooseFolder(outputDialogTitle(), outputDialogPrompt(), kOutputFolderKey);
+    outputFolder =
+        chooseFolder(outputDialogTitle(), outputDialogPrompt(), PreferenceKeys::kOutputFolder);
     checkOutputFolder();
 }
 
@@ -477,7 +469,7 @@ void Window1::takeName()
 {
     targetFilename = TextField1()->text();
     showStatus(steptext11(), outputFileIs(), targetFilename);
-    XMLPreferences::SetPrefString(kTargetFilenameKey, targetFilename);
+    XMLPreferences::SetPrefString(PreferenceKeys::kTargetFilename, targetFilename);
     tarnwick::save_prefs();
 }
 
@@ -567,9 +559,9 @@ void Window1::release()
 
 void Window1::BevelButton1_Action()
 {
-    sourceFolder = XMLPreferences::GetPrefFolderItem(kSourceFolderKey, FolderItem());
-    outputFolder = XMLPreferences::GetPrefFolderItem(kOutputFolderKey, FolderItem());
-    targetFilename = XMLPreferences::GetPrefString(kTargetFilenameKey, QString());
+    sourceFolder = XMLPreferences::GetPrefFolderItem(PreferenceKeys::kSourceFolder, FolderItem());
+    outputFolder = XMLPreferences::GetPrefFolderItem(PreferenceKeys::kOutputFolder, FolderItem());
+    targetFilename = XMLPreferences::GetPrefString(PreferenceKeys::kTargetFilename, QString());
     TextField1()->setText(targetFilename);
     showStatus(steptext11(), outputFileIs(), targetFilename);
     checkSourceFolder();
@@ -604,22 +596,26 @@ void Window1::AddMenuHandlers()
 
 void Window1::_OptionsCheckHeaders_Action()
 {
-    XMLPreferences::SetPrefBoolean(kCheckHeadersKey, OptionsCheckHeaders()->isChecked());
+    XMLPreferences::SetPrefBoolean(PreferenceKeys::kCheckHeaders,
+                                   OptionsCheckHeaders()->isChecked());
 }
 
 void Window1::_OptionsEnsureNewline_Action()
 {
-    XMLPreferences::SetPrefBoolean(kEnsureNewlineKey, OptionsEnsureNewline()->isChecked());
+    XMLPreferences::SetPrefBoolean(PreferenceKeys::kEnsureNewline,
+                                   OptionsEnsureNewline()->isChecked());
 }
 
 void Window1::_OptionsStripMarks_Action()
 {
-    XMLPreferences::SetPrefBoolean(kStripByteOrderMarksKey, OptionsStripMarks()->isChecked());
+    XMLPreferences::SetPrefBoolean(PreferenceKeys::kStripByteOrderMarks,
+                                   OptionsStripMarks()->isChecked());
 }
 
 void Window1::_OptionsReplaceOutput_Action()
 {
-    XMLPreferences::SetPrefBoolean(kReplaceOutputKey, OptionsReplaceOutput()->isChecked());
+    XMLPreferences::SetPrefBoolean(PreferenceKeys::kReplaceOutput,
+                                   OptionsReplaceOutput()->isChecked());
 }
 
 void Window1::_OptionsColumnName_Action()
@@ -633,7 +629,7 @@ void Window1::_OptionsColumnName_Action()
     m_columnDialog = dialog;
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         fileColumnName = dialog->chosenName();
-        XMLPreferences::SetPrefString(kFileColumnNameKey, fileColumnName);
+        XMLPreferences::SetPrefString(PreferenceKeys::kFileColumnName, fileColumnName);
     });
     dialog->open(); // modal to this window; returns at once
 }
@@ -678,12 +674,14 @@ void Window1::Event_Close()
 
 void Window1::checkSourceFolder()
 {
-    showFolder(sourceFolder, steptext(), kSourceFolderKey, inputFolderIs(), selectInputFolder());
+    showFolder(sourceFolder, steptext(), PreferenceKeys::kSourceFolder, inputFolderIs(),
+               selectInputFolder());
 }
 
 void Window1::checkOutputFolder()
 {
-    showFolder(outputFolder, steptext1(), kOutputFolderKey, outputFolderIs(), selectOutputFolder());
+    showFolder(outputFolder, steptext1(), PreferenceKeys::kOutputFolder, outputFolderIs(),
+               selectOutputFolder());
 }
 
 void Window1::showFolder(const FolderItem& folder, QLabel* line, const QString& key,

@@ -48,30 +48,56 @@ public:
     // name; empty for the file's name (File Column Name…).
     QString fileColumnName;
 
-    // Controls, in build order.
+    // Controls, in build order, each with its role. The names are the layout's own, kept as
+    // they are so that the layout tables, the tests and the accessibility names line up
+    // (docs/architecture.md, "Names and conventions").
+    // The introduction above the steps
     QLabel* StaticText1() const { return findControl<QLabel>(this, "StaticText1"); }
+    // "Step 1:"
     QLabel* StaticText2() const { return findControl<QLabel>(this, "StaticText2"); }
+    // "Select Input Folder"
     QPushButton* PushButton1() const { return findControl<QPushButton>(this, "PushButton1"); }
+    // "Select Output Folder"
     QPushButton* PushButton2() const { return findControl<QPushButton>(this, "PushButton2"); }
+    // "Step 2:"
     QLabel* StaticText3() const { return findControl<QLabel>(this, "StaticText3"); }
+    // "Step 3:"
     QLabel* StaticText4() const { return findControl<QLabel>(this, "StaticText4"); }
+    // The output file's name
     QLineEdit* TextField1() const { return findControl<QLineEdit>(this, "TextField1"); }
+    // "Step 4:"
     QLabel* StaticText5() const { return findControl<QLabel>(this, "StaticText5"); }
+    // "Combine Files": runs the job
     QPushButton* PushButton3() const { return findControl<QPushButton>(this, "PushButton3"); }
+    // Step 1's status line: the input folder
     QLabel* steptext() const { return findControl<QLabel>(this, "steptext"); }
+    // Step 2's status line: the output folder
     QLabel* steptext1() const { return findControl<QLabel>(this, "steptext1"); }
+    // Step 3's status line: the output name
     QLabel* steptext11() const { return findControl<QLabel>(this, "steptext11"); }
+    // Step 4's status line, after a job
     QLabel* steptext111() const { return findControl<QLabel>(this, "steptext111"); }
+    // "Choose Filename for Output:"
     QLabel* StaticText6() const { return findControl<QLabel>(this, "StaticText6"); }
+    // The result of the last job (teal)
     QLabel* mode_status() const { return findControl<QLabel>(this, "mode_status"); }
+    // "Options", the heading
     QLabel* StaticText7() const { return findControl<QLabel>(this, "StaticText7"); }
+    // Option: skip each later file's first line
     QCheckBox* skip_header() const { return findControl<QCheckBox>(this, "skip_header"); }
+    // The rule above the options
     QFrame* Separator1() const { return findControl<QFrame>(this, "Separator1"); }
+    // The output type, ".txt" or ".csv"
     QComboBox* PopupMenu1() const { return findControl<QComboBox>(this, "PopupMenu1"); }
+    // "Reload Last Session"
     QToolButton* BevelButton1() const { return findControl<QToolButton>(this, "BevelButton1"); }
+    // Option: each row starts with its file's name
     QCheckBox* add_filename() const { return findControl<QCheckBox>(this, "add_filename"); }
+    // "?": the About and help window
     QToolButton* BevelButton2() const { return findControl<QToolButton>(this, "BevelButton2"); }
+    // "Result:"
     QLabel* StaticText51() const { return findControl<QLabel>(this, "StaticText51"); }
+    // The review link (store edition, fifth launch)
     QLabel* review_link() const { return findControl<QLabel>(this, "review_link"); }
 
     // Menu items of the window's menu bar.

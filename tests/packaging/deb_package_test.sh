@@ -45,6 +45,14 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Recommends: $recommends"
 [[ ", $recommends," =~ ", qt6-translations-l10n," ]] || fail "Recommends lacks qt6-translations-l10n"
 
+# One form of the maker's address: the package's home page is the copyright file's source.
+homepage=$(dpkg-deb -f "$deb" Homepage)
+echo "Homepage: $homepage"
+source=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/marrowind/copyright |
+    sed -n 's/^Source: //p')
+[[ -n $homepage && $homepage == "$source" ]] ||
+    fail "the home page ($homepage) is not the copyright file's source ($source)"
+
 echo "== lintian"
 lintian --fail-on error --display-info "$deb" >lintian.log 2>&1 || fail "lintian reports errors"
 cat lintian.log

@@ -1,6 +1,6 @@
 #include "platform/folder_item.h"
 
-#include "combine/file_types1.h"
+#include "platform/file_type.h"
 #include "platform/io_exception.h"
 #include "tests/support/test_support.h"
 
@@ -14,7 +14,14 @@ namespace {
 class FolderItemTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { FileTypes1::Initialize(); }
+    // A plain-text type like the program's (its own list is checked with the combine job).
+    void SetUp() override
+    {
+        FileType text;
+        text.Name = "text/plain";
+        text.Extensions = ".txt;.csv;.dat;.java;.m2;.i3";
+        RegisterFileType(text);
+    }
     TempDir dir;
 };
 

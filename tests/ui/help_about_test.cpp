@@ -410,9 +410,10 @@ TEST_F(HelpAboutTest, MenuItemAndHelpButtonShowOneWindow)
     }
 }
 
-TEST_F(HelpAboutTest, MenuHandlerReportsTheChoiceHandled)
+TEST_F(HelpAboutTest, ChoosingAboutInTheMenuOpensTheWindow)
 {
-    EXPECT_TRUE(Window1::instance()->_About_Action());
+    Window1::instance()->About()->trigger(); // as a click on the menu item
+    QCoreApplication::processEvents();
     ASSERT_EQ(topLevelWindows<HelpAbout>().size(), 1u);
     EXPECT_TRUE(topLevelWindows<HelpAbout>().front()->isVisible());
 }
