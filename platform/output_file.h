@@ -32,6 +32,8 @@ public:
     // file counts as created by this job only when the job made it and it is still empty. On a
     // file system that cannot lock, the file is opened without the lock.
     Opening open(std::string& reason);
+    // Whether open left the file open. The job needs only open's answer; this stays so that the
+    // tests can see that a Busy or Failed open holds nothing.
     bool isOpen() const { return m_open; }
 
     // Empty while the output can still be written; otherwise why not. Checked after every
