@@ -529,7 +529,7 @@ TEST(CombineCommandLine, ListPrintsTheFilesAndTouchesNothing)
          in + "/Combined.csv" + '\0' + files[0] + '\0' + files[1] + '\0' + files[2] + '\0'},
     };
     for (const Case& c : cases) {
-        const ProgramResult result = runProgram(MARROWIND_COMBINE_PROGRAM, c.arguments);
+        const ProgramResult result = runProgram(combineProgram(), c.arguments);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, c.out);
         EXPECT_EQ(result.err, "");
@@ -538,7 +538,7 @@ TEST(CombineCommandLine, ListPrintsTheFilesAndTouchesNothing)
     EXPECT_FALSE(fs::exists(dir / "in" / "OutputFile.csv"));
 
     const ProgramResult missing =
-        runProgram(MARROWIND_COMBINE_PROGRAM, {"--list", "nowhere", dir.path().string()});
+        runProgram(combineProgram(), {"--list", "nowhere", dir.path().string()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err, "marrowind-combine: cannot list 'nowhere': No such file or directory\n");
@@ -554,9 +554,9 @@ TEST(CombineCommandLine, FilesLeftOutAreNamedAndExitOne)
     writeFile(dir / "in" / "b.csv", "id,v\n2,b\n");
     writeFile(dir / "in" / "c.csv", "id;v\n3;c\n");
     writeFile(dir / "in" / "d\ne.csv", "ID,V\n4,d\n");
-    const ProgramResult result = runProgram(
-        MARROWIND_COMBINE_PROGRAM, {"--ext", ".csv", "--skip-header", "--check-headers",
-                                    "--strip-bom", (dir / "in").string(), dir.path().string()});
+    const ProgramResult result =
+        runProgram(combineProgram(), {"--ext", ".csv", "--skip-header", "--check-headers",
+                                      "--strip-bom", (dir / "in").string(), dir.path().string()});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "2 files checked and combined.\n");
     EXPECT_EQ(result.err,
@@ -573,14 +573,15 @@ TEST(CombineCommandLine, KilledReplacingJobLeavesTheOldOutputBeside)
     TempDir dir;
     fs::create_directory(dir / "in");
     fs::create_directory(dir / "out");
-    writeFile(dir / "in" / "a.txt", "a\n");
-    writeFile(dir / "in" / "b.txt", "b\n");
+    writeFile(dir / "in" / "a.txt", "h\na\n");
+    writeFile(dir / "in" / "b.txt", "h\nb\n");
     writeFile(dir / "out" / "OutputFile.txt", "old\n");
-    const SlowTools slow("1");
+    const SlowTools slow("1"); // tail, since cat may be built into the shell
     const ProgramResult result = runProgram(
-        MARROWIND_COMBINE_PROGRAM, {"--replace", (dir / "in").string(), (dir / "out").string()}, {},
-        {}, [&](pid_t pid) {
-            EXPECT_TRUE(waitUntil([&] { return toolRunsOn(pid, dir / "in" / "a.txt"); }, 10000));
+        combineProgram(),
+        {"--replace", "--skip-header", (dir / "in").string(), (dir / "out").string()}, {}, {},
+        [&](pid_t pid) {
+            EXPECT_TRUE(waitUntil([&] { return toolRunsOn(pid, dir / "in" / "b.txt"); }, 10000));
             kill(pid, SIGKILL);
         });
     EXPECT_EQ(result.exitCode, 128 + SIGKILL);

@@ -956,7 +956,8 @@ TEST_F(CombineJobTest, ReplacedFileComesBackOnCancelAndFailure)
         {"cancelled during a command", true, [](TestMonitor& m) { m.cancel = true; },
          kCombineCancelled, ""},
         {"terminated", true, [](TestMonitor&) { kill(getpid(), SIGTERM); }, kCombineCancelled, ""},
-        {"tool gone", false, [&](TestMonitor&) { fs::remove(tools / "cat"); }, -1,
+        // tail, which a job that skips header rows runs from PATH (cat may be built in)
+        {"tool gone", false, [&](TestMonitor&) { fs::remove(tools / "tail"); }, -1,
          "cannot be found"},
         {"new output removed", false, [&](TestMonitor&) { fs::remove(output); }, -1,
          "it, or its folder, is gone"},
@@ -982,15 +983,19 @@ TEST_F(CombineJobTest, ReplacedFileComesBackOnCancelAndFailure)
             if (number == (c.slow ? 1 : 2))
                 c.act(monitor);
         };
-        // The only cat on PATH, which "tool gone" takes away.
-        fs::create_symlink(fs::exists("/usr/bin/cat") ? "/usr/bin/cat" : "/bin/cat", tools / "cat");
+        // The only cat and tail on PATH; "tool gone" takes tail away.
+        for (const std::string tool : {"cat", "tail"}) {
+            fs::create_symlink(fs::exists("/usr/bin/" + tool) ? "/usr/bin/" + tool : "/bin/" + tool,
+                               tools / tool);
+        }
         std::optional<EnvironmentOverride> path;
         if (!c.slow) {
             path.emplace("PATH");
             path->set(tools.path().string());
         }
+        const bool toolGone = c.label == std::string("tool gone");
         EXPECT_EQ(combineFiles(FolderItem(in), FolderItem(out), "OutputFile", ".txt",
-                               {.replaceOutput = true}, &monitor),
+                               {.skip_header = toolGone, .replaceOutput = true}, &monitor),
                   c.result);
         forgetTerminationSignal();
         struct stat after;
@@ -1008,6 +1013,7 @@ TEST_F(CombineJobTest, ReplacedFileComesBackOnCancelAndFailure)
         }
         EXPECT_TRUE(childProcesses().empty());
         fs::remove(tools / "cat");
+        fs::remove(tools / "tail");
     }
 }
 
