@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>FileColumnDialog</name>
+    <message>
+        <source>File Column Name</source>
+        <translation>Name der Dateispalte</translation>
+    </message>
+    <message>
+        <source>&amp;Name the file column in the header row</source>
+        <translation>&amp;Dateispalte in der Kopfzeile benennen</translation>
+    </message>
+    <message>
+        <source>Column name:</source>
+        <translation>Spaltenname:</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Column name</source>
+        <translation>Spaltenname</translation>
+    </message>
+    <message>
+        <source>Used with “Add Input Filename to each row in output file.”: the header row starts with this name instead of the file&apos;s name. Every other row keeps its file&apos;s name.</source>
+        <translation>Zusammen mit „Jeder Zeile den Namen der Eingabedatei voranstellen“ beginnt die Kopfzeile mit diesem Namen statt mit dem Dateinamen. Alle anderen Zeilen behalten ihren Dateinamen.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>HelpAbout</name>
     <message>
         <source>About AppName...</source>
@@ -121,6 +156,61 @@
     <message>
         <source>Marrowind</source>
         <translation>Marrowind</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>Check That Header Rows &amp;Match</source>
+        <translation>&amp;Kopfzeilen auf Gleichheit prüfen</translation>
+    </message>
+    <message>
+        <source>&amp;End Each File With a Line Break</source>
+        <translation>Jede Datei mit &amp;Zeilenumbruch beenden</translation>
+    </message>
+    <message>
+        <source>Remove &amp;Byte-Order Marks</source>
+        <translation>&amp;Byte-Order-Marks entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Replace the Output File</source>
+        <translation>Ausgabedatei &amp;ersetzen</translation>
+    </message>
+    <message>
+        <source>File &amp;Column Name…</source>
+        <translation>Name der &amp;Dateispalte …</translation>
+    </message>
+    <message>
+        <source>&amp;Preview Files…</source>
+        <translation>&amp;Vorschau der Dateien …</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewFiles</name>
+    <message>
+        <source>No files would be combined.</source>
+        <translation>Es würden keine Dateien zusammengeführt.</translation>
+    </message>
+    <message>
+        <source>1 file will be combined:</source>
+        <translation>1 Datei wird zusammengeführt:</translation>
+    </message>
+    <message>
+        <source>%1 files will be combined, in this order:</source>
+        <translation>%1 Dateien werden wie folgt zusammengeführt:</translation>
+    </message>
+    <message>
+        <source>Preview Files</source>
+        <translation>Vorschau der Dateien</translation>
+    </message>
+    <message>
+        <source>Files to combine</source>
+        <translation>Zusammenzuführende Dateien</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>
@@ -312,6 +402,18 @@ Nochmals danke! Wir fragen nicht wieder. :)</translation>
         <source>Files combined</source>
         <translation>Zusammengeführte Dateien</translation>
     </message>
+    <message>
+        <source>Please select an input folder first.</source>
+        <translation>Bitte wählen Sie zuerst einen Eingabeordner.</translation>
+    </message>
+    <message>
+        <source>The input folder cannot be read: %1.</source>
+        <translation>Der Eingabeordner kann nicht gelesen werden: %1.</translation>
+    </message>
+    <message>
+        <source>Waiting for another job on this file…</source>
+        <translation>Warten auf einen anderen Vorgang mit dieser Datei …</translation>
+    </message>
 </context>
 <context>
     <name>XMLPreferences</name>
@@ -364,6 +466,60 @@ The Preference Value is not a FolderItem!</source>
         <translation>Fehler!
 
 Der Einstellungswert ist kein FolderItem.</translation>
+    </message>
+</context>
+<context>
+    <name>combineFiles</name>
+    <message>
+        <source>The earlier output file could not be put back in its place; it was kept as “%1”.</source>
+        <translation>Die vorherige Ausgabedatei konnte nicht wiederhergestellt werden; sie wurde als „%1“ aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>This file was left out: its first line differs from the first file&apos;s.</source>
+        <translation>Diese Datei wurde ausgelassen: Ihre erste Zeile unterscheidet sich von der ersten Zeile der ersten Datei.</translation>
+    </message>
+    <message>
+        <source>These %1 files were left out: their first lines differ from the first file&apos;s.</source>
+        <translation>Diese %1 Dateien wurden ausgelassen: Ihre erste Zeile unterscheidet sich von der ersten Zeile der ersten Datei.</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>left out %1: its first line differs from the first file&apos;s</source>
+        <translation>%1 ausgelassen: die erste Zeile unterscheidet sich von der ersten Zeile der ersten Datei</translation>
+    </message>
+    <message>
+        <source>%1; the earlier output file could not be put back; it was kept as %2</source>
+        <translation>%1; die vorherige Ausgabedatei konnte nicht wiederhergestellt werden; sie wurde als %2 aufbewahrt</translation>
+    </message>
+</context>
+<context>
+    <name>marrowind</name>
+    <message>
+        <source>usage: marrowind
+
+Opens the Marrowind window, in which the plain-text files of one folder are joined into
+one file. Only one window runs in a session: a second start brings it to the front.
+marrowind-combine does the same job from a terminal.
+
+  -h, --help   show this text
+  --version    show the program&apos;s version
+</source>
+        <translation>Aufruf: marrowind
+
+Öffnet das Marrowind-Fenster, in dem die Textdateien eines Ordners zu einer Datei
+zusammengeführt werden. In einer Sitzung läuft nur ein Fenster: Ein zweiter Start holt es
+in den Vordergrund. marrowind-combine erledigt dieselbe Aufgabe im Terminal.
+
+  -h, --help   diesen Text anzeigen
+  --version    die Version des Programms anzeigen
+</translation>
+    </message>
+    <message>
+        <source>cannot open a window: %1</source>
+        <translation>Fenster kann nicht geöffnet werden: %1</translation>
     </message>
 </context>
 </TS>

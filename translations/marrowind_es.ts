@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="en">
 <context>
+    <name>FileColumnDialog</name>
+    <message>
+        <source>File Column Name</source>
+        <translation>Nombre de la columna de archivo</translation>
+    </message>
+    <message>
+        <source>&amp;Name the file column in the header row</source>
+        <translation>&amp;Nombrar la columna de archivo en el encabezado</translation>
+    </message>
+    <message>
+        <source>Column name:</source>
+        <translation>Nombre:</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>archivo</translation>
+    </message>
+    <message>
+        <source>Column name</source>
+        <translation>Nombre de columna</translation>
+    </message>
+    <message>
+        <source>Used with “Add Input Filename to each row in output file.”: the header row starts with this name instead of the file&apos;s name. Every other row keeps its file&apos;s name.</source>
+        <translation>Se usa con «Anteponer el nombre del archivo de entrada a cada fila»: el encabezado empieza con este nombre en lugar del nombre del archivo. Las demás filas conservan el nombre de su archivo.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
     <name>HelpAbout</name>
     <message>
         <source>About AppName...</source>
@@ -121,6 +156,61 @@
     <message>
         <source>Marrowind</source>
         <translation>Marrowind</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Opciones</translation>
+    </message>
+    <message>
+        <source>Check That Header Rows &amp;Match</source>
+        <translation>Comprobar que los encabezados &amp;coinciden</translation>
+    </message>
+    <message>
+        <source>&amp;End Each File With a Line Break</source>
+        <translation>Terminar cada archivo con un salto de &amp;línea</translation>
+    </message>
+    <message>
+        <source>Remove &amp;Byte-Order Marks</source>
+        <translation>Quitar las marcas de orden de &amp;bytes</translation>
+    </message>
+    <message>
+        <source>&amp;Replace the Output File</source>
+        <translation>&amp;Reemplazar el archivo de salida</translation>
+    </message>
+    <message>
+        <source>File &amp;Column Name…</source>
+        <translation>Nombre de la columna de &amp;archivo…</translation>
+    </message>
+    <message>
+        <source>&amp;Preview Files…</source>
+        <translation>&amp;Vista previa de los archivos…</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewFiles</name>
+    <message>
+        <source>No files would be combined.</source>
+        <translation>No se combinaría ningún archivo.</translation>
+    </message>
+    <message>
+        <source>1 file will be combined:</source>
+        <translation>Se combinará 1 archivo:</translation>
+    </message>
+    <message>
+        <source>%1 files will be combined, in this order:</source>
+        <translation>Se combinarán %1 archivos, en este orden:</translation>
+    </message>
+    <message>
+        <source>Preview Files</source>
+        <translation>Vista previa de los archivos</translation>
+    </message>
+    <message>
+        <source>Files to combine</source>
+        <translation>Archivos que se combinarán</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>
@@ -312,6 +402,18 @@ Por último, escríbanos a %1.
         <source>Files combined</source>
         <translation>Archivos combinados</translation>
     </message>
+    <message>
+        <source>Please select an input folder first.</source>
+        <translation>Seleccione primero una carpeta de entrada.</translation>
+    </message>
+    <message>
+        <source>The input folder cannot be read: %1.</source>
+        <translation>No se puede leer la carpeta de entrada: %1.</translation>
+    </message>
+    <message>
+        <source>Waiting for another job on this file…</source>
+        <translation>Esperando a otra tarea con este archivo…</translation>
+    </message>
 </context>
 <context>
     <name>XMLPreferences</name>
@@ -364,6 +466,60 @@ The Preference Value is not a FolderItem!</source>
         <translation>¡Error!
 
 El valor de la preferencia no es un FolderItem.</translation>
+    </message>
+</context>
+<context>
+    <name>combineFiles</name>
+    <message>
+        <source>The earlier output file could not be put back in its place; it was kept as “%1”.</source>
+        <translation>No se pudo devolver el archivo de salida anterior a su lugar; se conservó como «%1».</translation>
+    </message>
+    <message>
+        <source>This file was left out: its first line differs from the first file&apos;s.</source>
+        <translation>Se omitió este archivo: su primera línea es distinta de la del primer archivo.</translation>
+    </message>
+    <message>
+        <source>These %1 files were left out: their first lines differ from the first file&apos;s.</source>
+        <translation>Se omitieron estos %1 archivos: su primera línea es distinta de la del primer archivo.</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>y %1 más</translation>
+    </message>
+    <message>
+        <source>left out %1: its first line differs from the first file&apos;s</source>
+        <translation>se omitió %1: su primera línea es distinta de la del primer archivo</translation>
+    </message>
+    <message>
+        <source>%1; the earlier output file could not be put back; it was kept as %2</source>
+        <translation>%1; no se pudo devolver el archivo de salida anterior a su lugar; se conservó como %2</translation>
+    </message>
+</context>
+<context>
+    <name>marrowind</name>
+    <message>
+        <source>usage: marrowind
+
+Opens the Marrowind window, in which the plain-text files of one folder are joined into
+one file. Only one window runs in a session: a second start brings it to the front.
+marrowind-combine does the same job from a terminal.
+
+  -h, --help   show this text
+  --version    show the program&apos;s version
+</source>
+        <translation>uso: marrowind
+
+Abre la ventana de Marrowind, en la que los archivos de texto de una carpeta se combinan
+en uno solo. Solo se ejecuta una ventana por sesión: al iniciarlo de nuevo, la ventana
+pasa al frente. marrowind-combine hace el mismo trabajo desde una terminal.
+
+  -h, --help   muestra este texto
+  --version    muestra la versión del programa
+</translation>
+    </message>
+    <message>
+        <source>cannot open a window: %1</source>
+        <translation>no se puede abrir una ventana: %1</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="en">
 <context>
+    <name>FileColumnDialog</name>
+    <message>
+        <source>File Column Name</source>
+        <translation>Nom de la colonne des fichiers</translation>
+    </message>
+    <message>
+        <source>&amp;Name the file column in the header row</source>
+        <translation>&amp;Nommer la colonne des fichiers dans l’en-tête</translation>
+    </message>
+    <message>
+        <source>Column name:</source>
+        <translation>Nom&#xa0;:</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>fichier</translation>
+    </message>
+    <message>
+        <source>Column name</source>
+        <translation>Nom de colonne</translation>
+    </message>
+    <message>
+        <source>Used with “Add Input Filename to each row in output file.”: the header row starts with this name instead of the file&apos;s name. Every other row keeps its file&apos;s name.</source>
+        <translation>Avec «&#xa0;Ajouter le nom du fichier source en tête de ligne&#xa0;», la ligne d’en-tête commence par ce nom au lieu du nom du fichier. Les autres lignes gardent le nom de leur fichier.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
     <name>HelpAbout</name>
     <message>
         <source>About AppName...</source>
@@ -121,6 +156,61 @@
     <message>
         <source>Marrowind</source>
         <translation>Marrowind</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>Check That Header Rows &amp;Match</source>
+        <translation>Vérifier que les en-têtes &amp;correspondent</translation>
+    </message>
+    <message>
+        <source>&amp;End Each File With a Line Break</source>
+        <translation>Terminer chaque fichier par un saut de &amp;ligne</translation>
+    </message>
+    <message>
+        <source>Remove &amp;Byte-Order Marks</source>
+        <translation>Supprimer les indicateurs d’ordre des &amp;octets</translation>
+    </message>
+    <message>
+        <source>&amp;Replace the Output File</source>
+        <translation>&amp;Remplacer le fichier de sortie</translation>
+    </message>
+    <message>
+        <source>File &amp;Column Name…</source>
+        <translation>Nom de la colonne des &amp;fichiers…</translation>
+    </message>
+    <message>
+        <source>&amp;Preview Files…</source>
+        <translation>&amp;Aperçu des fichiers…</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewFiles</name>
+    <message>
+        <source>No files would be combined.</source>
+        <translation>Aucun fichier ne serait fusionné.</translation>
+    </message>
+    <message>
+        <source>1 file will be combined:</source>
+        <translation>1 fichier sera fusionné&#xa0;:</translation>
+    </message>
+    <message>
+        <source>%1 files will be combined, in this order:</source>
+        <translation>%1 fichiers seront fusionnés, dans cet ordre&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Preview Files</source>
+        <translation>Aperçu des fichiers</translation>
+    </message>
+    <message>
+        <source>Files to combine</source>
+        <translation>Fichiers à fusionner</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>
@@ -312,6 +402,18 @@ Encore merci&#x202f;! Nous ne vous dérangerons plus. :)</translation>
         <source>Files combined</source>
         <translation>Fichiers fusionnés</translation>
     </message>
+    <message>
+        <source>Please select an input folder first.</source>
+        <translation>Veuillez d’abord choisir un dossier source.</translation>
+    </message>
+    <message>
+        <source>The input folder cannot be read: %1.</source>
+        <translation>Impossible de lire le dossier source&#xa0;: %1.</translation>
+    </message>
+    <message>
+        <source>Waiting for another job on this file…</source>
+        <translation>En attente d’une autre tâche sur ce fichier…</translation>
+    </message>
 </context>
 <context>
     <name>XMLPreferences</name>
@@ -364,6 +466,60 @@ The Preference Value is not a FolderItem!</source>
         <translation>Erreur&#x202f;!
 
 La valeur de préférence n’est pas un FolderItem.</translation>
+    </message>
+</context>
+<context>
+    <name>combineFiles</name>
+    <message>
+        <source>The earlier output file could not be put back in its place; it was kept as “%1”.</source>
+        <translation>L’ancien fichier de sortie n’a pas pu être remis en place&#x202f;; il a été conservé sous le nom «&#xa0;%1&#xa0;».</translation>
+    </message>
+    <message>
+        <source>This file was left out: its first line differs from the first file&apos;s.</source>
+        <translation>Ce fichier a été écarté&#xa0;: sa première ligne diffère de celle du premier fichier.</translation>
+    </message>
+    <message>
+        <source>These %1 files were left out: their first lines differ from the first file&apos;s.</source>
+        <translation>Ces %1 fichiers ont été écartés&#xa0;: leur première ligne diffère de celle du premier fichier.</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>et %1 de plus</translation>
+    </message>
+    <message>
+        <source>left out %1: its first line differs from the first file&apos;s</source>
+        <translation>%1 écarté&#xa0;: sa première ligne diffère de celle du premier fichier</translation>
+    </message>
+    <message>
+        <source>%1; the earlier output file could not be put back; it was kept as %2</source>
+        <translation>%1&#x202f;; l’ancien fichier de sortie n’a pas pu être remis en place&#x202f;; il a été conservé sous le nom %2</translation>
+    </message>
+</context>
+<context>
+    <name>marrowind</name>
+    <message>
+        <source>usage: marrowind
+
+Opens the Marrowind window, in which the plain-text files of one folder are joined into
+one file. Only one window runs in a session: a second start brings it to the front.
+marrowind-combine does the same job from a terminal.
+
+  -h, --help   show this text
+  --version    show the program&apos;s version
+</source>
+        <translation>utilisation&#xa0;: marrowind
+
+Ouvre la fenêtre de Marrowind, où les fichiers texte d’un dossier sont fusionnés en un
+seul fichier. Une seule fenêtre s’exécute par session&#xa0;: un deuxième lancement la
+ramène au premier plan. marrowind-combine fait le même travail depuis un terminal.
+
+  -h, --help   affiche ce texte
+  --version    affiche la version du programme
+</translation>
+    </message>
+    <message>
+        <source>cannot open a window: %1</source>
+        <translation>impossible d’ouvrir une fenêtre&#xa0;: %1</translation>
     </message>
 </context>
 </TS>

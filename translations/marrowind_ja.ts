@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="en">
 <context>
+    <name>FileColumnDialog</name>
+    <message>
+        <source>File Column Name</source>
+        <translation>ファイル列の名前</translation>
+    </message>
+    <message>
+        <source>&amp;Name the file column in the header row</source>
+        <translation>見出し行でファイル列に名前を付ける(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Column name:</source>
+        <translation>列名：</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Column name</source>
+        <translation>列名</translation>
+    </message>
+    <message>
+        <source>Used with “Add Input Filename to each row in output file.”: the header row starts with this name instead of the file&apos;s name. Every other row keeps its file&apos;s name.</source>
+        <translation>「出力の各行の先頭に入力ファイル名を付ける」と併用します。見出し行の先頭がファイル名ではなくこの名前になります。それ以外の行には各ファイルの名前がそのまま付きます。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
     <name>HelpAbout</name>
     <message>
         <source>About AppName...</source>
@@ -121,6 +156,61 @@
     <message>
         <source>Marrowind</source>
         <translation>Marrowind</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>オプション(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Check That Header Rows &amp;Match</source>
+        <translation>見出し行が一致するか確認(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;End Each File With a Line Break</source>
+        <translation>各ファイルを改行で終える(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Remove &amp;Byte-Order Marks</source>
+        <translation>バイトオーダーマークを削除(&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Replace the Output File</source>
+        <translation>出力ファイルを置き換える(&amp;R)</translation>
+    </message>
+    <message>
+        <source>File &amp;Column Name…</source>
+        <translation>ファイル列の名前(&amp;C)…</translation>
+    </message>
+    <message>
+        <source>&amp;Preview Files…</source>
+        <translation>ファイルのプレビュー(&amp;P)…</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewFiles</name>
+    <message>
+        <source>No files would be combined.</source>
+        <translation>結合するファイルはありません。</translation>
+    </message>
+    <message>
+        <source>1 file will be combined:</source>
+        <translation>1 個のファイルを結合します：</translation>
+    </message>
+    <message>
+        <source>%1 files will be combined, in this order:</source>
+        <translation>%1 個のファイルを次の順序で結合します：</translation>
+    </message>
+    <message>
+        <source>Preview Files</source>
+        <translation>ファイルのプレビュー</translation>
+    </message>
+    <message>
+        <source>Files to combine</source>
+        <translation>結合するファイル</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
     </message>
 </context>
 <context>
@@ -312,6 +402,18 @@ Thanks again! We won&apos;t bug you anymore. :)</source>
         <source>Files combined</source>
         <translation>結合したファイル</translation>
     </message>
+    <message>
+        <source>Please select an input folder first.</source>
+        <translation>先に入力フォルダを選択してください。</translation>
+    </message>
+    <message>
+        <source>The input folder cannot be read: %1.</source>
+        <translation>入力フォルダを読み取れません：%1。</translation>
+    </message>
+    <message>
+        <source>Waiting for another job on this file…</source>
+        <translation>このファイルを使う別のジョブを待っています…</translation>
+    </message>
 </context>
 <context>
     <name>XMLPreferences</name>
@@ -364,6 +466,60 @@ The Preference Value is not a FolderItem!</source>
         <translation>エラーです。
 
 設定値が FolderItem ではありません。</translation>
+    </message>
+</context>
+<context>
+    <name>combineFiles</name>
+    <message>
+        <source>The earlier output file could not be put back in its place; it was kept as “%1”.</source>
+        <translation>以前の出力ファイルを元の場所に戻せませんでした。「%1」として残してあります。</translation>
+    </message>
+    <message>
+        <source>This file was left out: its first line differs from the first file&apos;s.</source>
+        <translation>このファイルは除外されました。1 行目が最初のファイルの 1 行目と異なります。</translation>
+    </message>
+    <message>
+        <source>These %1 files were left out: their first lines differ from the first file&apos;s.</source>
+        <translation>次の %1 個のファイルは除外されました。1 行目が最初のファイルの 1 行目と異なります。</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>ほか %1 個</translation>
+    </message>
+    <message>
+        <source>left out %1: its first line differs from the first file&apos;s</source>
+        <translation>%1 を除外しました：1 行目が最初のファイルの 1 行目と異なります</translation>
+    </message>
+    <message>
+        <source>%1; the earlier output file could not be put back; it was kept as %2</source>
+        <translation>%1（以前の出力ファイルを元に戻せなかったため、%2 として残してあります）</translation>
+    </message>
+</context>
+<context>
+    <name>marrowind</name>
+    <message>
+        <source>usage: marrowind
+
+Opens the Marrowind window, in which the plain-text files of one folder are joined into
+one file. Only one window runs in a session: a second start brings it to the front.
+marrowind-combine does the same job from a terminal.
+
+  -h, --help   show this text
+  --version    show the program&apos;s version
+</source>
+        <translation>使い方: marrowind
+
+Marrowind のウィンドウを開きます。このウィンドウで、1 つのフォルダ内のテキストファイルを
+1 つのファイルに結合します。1 つのセッションで動くウィンドウは 1 つだけで、再度起動すると
+既存のウィンドウが前面に出ます。marrowind-combine はターミナルから同じ処理を行います。
+
+  -h, --help   このテキストを表示
+  --version    プログラムのバージョンを表示
+</translation>
+    </message>
+    <message>
+        <source>cannot open a window: %1</source>
+        <translation>ウィンドウを開けません：%1</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR" sourcelanguage="en">
 <context>
+    <name>FileColumnDialog</name>
+    <message>
+        <source>File Column Name</source>
+        <translation>Nome da coluna de arquivo</translation>
+    </message>
+    <message>
+        <source>&amp;Name the file column in the header row</source>
+        <translation>Dar &amp;nome à coluna de arquivo no cabeçalho</translation>
+    </message>
+    <message>
+        <source>Column name:</source>
+        <translation>Nome da coluna:</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>arquivo</translation>
+    </message>
+    <message>
+        <source>Column name</source>
+        <translation>Nome da coluna</translation>
+    </message>
+    <message>
+        <source>Used with “Add Input Filename to each row in output file.”: the header row starts with this name instead of the file&apos;s name. Every other row keeps its file&apos;s name.</source>
+        <translation>Usado com “Iniciar cada linha com o nome do arquivo de entrada”: o cabeçalho começa com este nome em vez do nome do arquivo. As demais linhas mantêm o nome do seu arquivo.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
     <name>HelpAbout</name>
     <message>
         <source>About AppName...</source>
@@ -121,6 +156,61 @@
     <message>
         <source>Marrowind</source>
         <translation>Marrowind</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Opções</translation>
+    </message>
+    <message>
+        <source>Check That Header Rows &amp;Match</source>
+        <translation>Verificar se os cabeçalhos &amp;coincidem</translation>
+    </message>
+    <message>
+        <source>&amp;End Each File With a Line Break</source>
+        <translation>Terminar cada arquivo com uma &amp;quebra de linha</translation>
+    </message>
+    <message>
+        <source>Remove &amp;Byte-Order Marks</source>
+        <translation>Remover marcas de ordem de &amp;bytes</translation>
+    </message>
+    <message>
+        <source>&amp;Replace the Output File</source>
+        <translation>&amp;Substituir o arquivo de saída</translation>
+    </message>
+    <message>
+        <source>File &amp;Column Name…</source>
+        <translation>Nome da coluna de &amp;arquivo…</translation>
+    </message>
+    <message>
+        <source>&amp;Preview Files…</source>
+        <translation>&amp;Prévia dos arquivos…</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewFiles</name>
+    <message>
+        <source>No files would be combined.</source>
+        <translation>Nenhum arquivo seria combinado.</translation>
+    </message>
+    <message>
+        <source>1 file will be combined:</source>
+        <translation>1 arquivo será combinado:</translation>
+    </message>
+    <message>
+        <source>%1 files will be combined, in this order:</source>
+        <translation>%1 arquivos serão combinados, nesta ordem:</translation>
+    </message>
+    <message>
+        <source>Preview Files</source>
+        <translation>Prévia dos arquivos</translation>
+    </message>
+    <message>
+        <source>Files to combine</source>
+        <translation>Arquivos a combinar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
     </message>
 </context>
 <context>
@@ -312,6 +402,18 @@ Obrigado mais uma vez! Não vamos mais incomodar você. :)</translation>
         <source>Files combined</source>
         <translation>Arquivos combinados</translation>
     </message>
+    <message>
+        <source>Please select an input folder first.</source>
+        <translation>Escolha primeiro uma pasta de entrada.</translation>
+    </message>
+    <message>
+        <source>The input folder cannot be read: %1.</source>
+        <translation>Não é possível ler a pasta de entrada: %1.</translation>
+    </message>
+    <message>
+        <source>Waiting for another job on this file…</source>
+        <translation>Aguardando outra tarefa neste arquivo…</translation>
+    </message>
 </context>
 <context>
     <name>XMLPreferences</name>
@@ -364,6 +466,60 @@ The Preference Value is not a FolderItem!</source>
         <translation>Erro!
 
 O valor da preferência não é um FolderItem.</translation>
+    </message>
+</context>
+<context>
+    <name>combineFiles</name>
+    <message>
+        <source>The earlier output file could not be put back in its place; it was kept as “%1”.</source>
+        <translation>Não foi possível devolver o arquivo de saída anterior ao seu lugar; ele foi mantido como “%1”.</translation>
+    </message>
+    <message>
+        <source>This file was left out: its first line differs from the first file&apos;s.</source>
+        <translation>Este arquivo foi deixado de fora: sua primeira linha difere da do primeiro arquivo.</translation>
+    </message>
+    <message>
+        <source>These %1 files were left out: their first lines differ from the first file&apos;s.</source>
+        <translation>Estes %1 arquivos foram deixados de fora: a primeira linha deles difere da do primeiro arquivo.</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>e mais %1</translation>
+    </message>
+    <message>
+        <source>left out %1: its first line differs from the first file&apos;s</source>
+        <translation>%1 deixado de fora: sua primeira linha difere da do primeiro arquivo</translation>
+    </message>
+    <message>
+        <source>%1; the earlier output file could not be put back; it was kept as %2</source>
+        <translation>%1; não foi possível devolver o arquivo de saída anterior ao seu lugar; ele foi mantido como %2</translation>
+    </message>
+</context>
+<context>
+    <name>marrowind</name>
+    <message>
+        <source>usage: marrowind
+
+Opens the Marrowind window, in which the plain-text files of one folder are joined into
+one file. Only one window runs in a session: a second start brings it to the front.
+marrowind-combine does the same job from a terminal.
+
+  -h, --help   show this text
+  --version    show the program&apos;s version
+</source>
+        <translation>uso: marrowind
+
+Abre a janela do Marrowind, na qual os arquivos de texto de uma pasta são combinados em
+um só arquivo. Só uma janela é executada por sessão: iniciá-lo de novo traz a janela para
+a frente. O marrowind-combine faz o mesmo trabalho a partir de um terminal.
+
+  -h, --help   mostra este texto
+  --version    mostra a versão do programa
+</translation>
+    </message>
+    <message>
+        <source>cannot open a window: %1</source>
+        <translation>não é possível abrir uma janela: %1</translation>
     </message>
 </context>
 </TS>

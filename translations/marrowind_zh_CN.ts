@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>FileColumnDialog</name>
+    <message>
+        <source>File Column Name</source>
+        <translation>文件列名称</translation>
+    </message>
+    <message>
+        <source>&amp;Name the file column in the header row</source>
+        <translation>在标题行中为文件列命名(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Column name:</source>
+        <translation>列名：</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Column name</source>
+        <translation>列名</translation>
+    </message>
+    <message>
+        <source>Used with “Add Input Filename to each row in output file.”: the header row starts with this name instead of the file&apos;s name. Every other row keeps its file&apos;s name.</source>
+        <translation>与“在输出文件每一行的开头添加输入文件名”一起使用：标题行以此名称开头，而不是文件名。其他各行仍保留各自的文件名。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>HelpAbout</name>
     <message>
         <source>About AppName...</source>
@@ -121,6 +156,61 @@
     <message>
         <source>Marrowind</source>
         <translation>Marrowind</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>选项(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Check That Header Rows &amp;Match</source>
+        <translation>检查标题行是否一致(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;End Each File With a Line Break</source>
+        <translation>每个文件以换行符结尾(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Remove &amp;Byte-Order Marks</source>
+        <translation>删除字节顺序标记(&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Replace the Output File</source>
+        <translation>替换输出文件(&amp;R)</translation>
+    </message>
+    <message>
+        <source>File &amp;Column Name…</source>
+        <translation>文件列名称(&amp;C)…</translation>
+    </message>
+    <message>
+        <source>&amp;Preview Files…</source>
+        <translation>预览文件(&amp;P)…</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewFiles</name>
+    <message>
+        <source>No files would be combined.</source>
+        <translation>没有要合并的文件。</translation>
+    </message>
+    <message>
+        <source>1 file will be combined:</source>
+        <translation>将合并 1 个文件：</translation>
+    </message>
+    <message>
+        <source>%1 files will be combined, in this order:</source>
+        <translation>将按以下顺序合并 %1 个文件：</translation>
+    </message>
+    <message>
+        <source>Preview Files</source>
+        <translation>预览文件</translation>
+    </message>
+    <message>
+        <source>Files to combine</source>
+        <translation>要合并的文件</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -312,6 +402,18 @@ Thanks again! We won&apos;t bug you anymore. :)</source>
         <source>Files combined</source>
         <translation>已合并的文件</translation>
     </message>
+    <message>
+        <source>Please select an input folder first.</source>
+        <translation>请先选择输入文件夹。</translation>
+    </message>
+    <message>
+        <source>The input folder cannot be read: %1.</source>
+        <translation>无法读取输入文件夹：%1。</translation>
+    </message>
+    <message>
+        <source>Waiting for another job on this file…</source>
+        <translation>正在等待使用此文件的另一个任务…</translation>
+    </message>
 </context>
 <context>
     <name>XMLPreferences</name>
@@ -364,6 +466,60 @@ The Preference Value is not a FolderItem!</source>
         <translation>错误！
 
 偏好设置值不是 FolderItem！</translation>
+    </message>
+</context>
+<context>
+    <name>combineFiles</name>
+    <message>
+        <source>The earlier output file could not be put back in its place; it was kept as “%1”.</source>
+        <translation>无法将之前的输出文件放回原处；已将其保留为“%1”。</translation>
+    </message>
+    <message>
+        <source>This file was left out: its first line differs from the first file&apos;s.</source>
+        <translation>已排除此文件：其首行与第一个文件的首行不同。</translation>
+    </message>
+    <message>
+        <source>These %1 files were left out: their first lines differ from the first file&apos;s.</source>
+        <translation>已排除以下 %1 个文件：它们的首行与第一个文件的首行不同。</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>另有 %1 个</translation>
+    </message>
+    <message>
+        <source>left out %1: its first line differs from the first file&apos;s</source>
+        <translation>已排除 %1：其首行与第一个文件的首行不同</translation>
+    </message>
+    <message>
+        <source>%1; the earlier output file could not be put back; it was kept as %2</source>
+        <translation>%1；之前的输出文件无法放回原处，已保留为 %2</translation>
+    </message>
+</context>
+<context>
+    <name>marrowind</name>
+    <message>
+        <source>usage: marrowind
+
+Opens the Marrowind window, in which the plain-text files of one folder are joined into
+one file. Only one window runs in a session: a second start brings it to the front.
+marrowind-combine does the same job from a terminal.
+
+  -h, --help   show this text
+  --version    show the program&apos;s version
+</source>
+        <translation>用法：marrowind
+
+打开 Marrowind 窗口，在其中将一个文件夹中的纯文本文件合并为一个文件。
+每个会话只运行一个窗口：再次启动会将其带到前台。
+marrowind-combine 可在终端中完成同样的工作。
+
+  -h, --help   显示此文本
+  --version    显示程序的版本
+</translation>
+    </message>
+    <message>
+        <source>cannot open a window: %1</source>
+        <translation>无法打开窗口：%1</translation>
     </message>
 </context>
 </TS>
