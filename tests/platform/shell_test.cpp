@@ -408,7 +408,10 @@ TEST_F(ShellTest, NoProcessOfAnEndedCommandOutlivesExecute)
                 // or the sleeps alone where the shell forks no subshell).
                 return groupMembers(group).size() < 3;
             };
-            shell.Execute("sleep 30 & sleep 30");
+            // sleep by its path: ksh93 has a sleep built in, which starts no process.
+            const std::string sleep =
+                fs::exists("/usr/bin/sleep") ? "/usr/bin/sleep" : "/bin/sleep";
+            shell.Execute(sleep + " 30 & " + sleep + " 30");
             if (shell.Interrupted() && group > 0)
                 status = groupMembers(group).empty() ? 0 : 1;
         }
