@@ -961,10 +961,17 @@ TEST_F(CombineJobTest, ReplacedFileComesBackOnCancelAndFailure)
          "cannot be found"},
         {"new output removed", false, [&](TestMonitor&) { fs::remove(output); }, -1,
          "it, or its folder, is gone"},
+        // Killed while the first file's command runs: at its start the shell would only be
+        // replaced, as between commands.
         {"shell killed", true,
-         [](TestMonitor&) {
-             for (pid_t child : childProcesses())
-                 kill(child, SIGKILL);
+         [](TestMonitor& m) {
+             m.onCancelAsked = [killed = false]() mutable {
+                 if (killed)
+                     return;
+                 killed = true;
+                 for (pid_t child : childProcesses())
+                     kill(child, SIGKILL);
+             };
          },
          -1, "File Access Error"},
     };
