@@ -154,10 +154,6 @@
         <translation>Alles aus&amp;wählen</translation>
     </message>
     <message>
-        <source>Marrowind</source>
-        <translation>Marrowind</translation>
-    </message>
-    <message>
         <source>&amp;Options</source>
         <translation>&amp;Optionen</translation>
     </message>
@@ -327,10 +323,6 @@ Nochmals danke! Wir fragen nicht wieder. :)</translation>
         <translation>Datei %1 von %2 wird angehängt</translation>
     </message>
     <message>
-        <source>Marrowind</source>
-        <translation>Marrowind</translation>
-    </message>
-    <message>
         <source>Combine multiple .txt or .csv files into a single file, in four easy steps:</source>
         <translation>Mehrere .txt- oder .csv-Dateien in vier einfachen Schritten zu einer Datei zusammenführen:</translation>
     </message>
@@ -476,11 +468,11 @@ Der Einstellungswert ist kein FolderItem.</translation>
     </message>
     <message>
         <source>This file was left out: its first line differs from the first file&apos;s.</source>
-        <translation>Diese Datei wurde ausgelassen: Ihre erste Zeile unterscheidet sich von der ersten Zeile der ersten Datei.</translation>
+        <translation>Diese Datei wurde ausgelassen, weil ihre erste Zeile von der ersten Zeile der ersten Datei abweicht.</translation>
     </message>
     <message>
         <source>These %1 files were left out: their first lines differ from the first file&apos;s.</source>
-        <translation>Diese %1 Dateien wurden ausgelassen: Ihre erste Zeile unterscheidet sich von der ersten Zeile der ersten Datei.</translation>
+        <translation>Diese %1 Dateien wurden ausgelassen, weil ihre erste Zeile von der ersten Zeile der ersten Datei abweicht.</translation>
     </message>
     <message>
         <source>and %1 more</source>
@@ -493,33 +485,6 @@ Der Einstellungswert ist kein FolderItem.</translation>
     <message>
         <source>%1; the earlier output file could not be put back; it was kept as %2</source>
         <translation>%1; die vorherige Ausgabedatei konnte nicht wiederhergestellt werden; sie wurde als %2 aufbewahrt</translation>
-    </message>
-</context>
-<context>
-    <name>marrowind</name>
-    <message>
-        <source>usage: marrowind
-
-Opens the Marrowind window, in which the plain-text files of one folder are joined into
-one file. Only one window runs in a session: a second start brings it to the front.
-marrowind-combine does the same job from a terminal.
-
-  -h, --help   show this text
-  --version    show the program&apos;s version
-</source>
-        <translation>Aufruf: marrowind
-
-Öffnet das Marrowind-Fenster, in dem die Textdateien eines Ordners zu einer Datei
-zusammengeführt werden. In einer Sitzung läuft nur ein Fenster: Ein zweiter Start holt es
-in den Vordergrund. marrowind-combine erledigt dieselbe Aufgabe im Terminal.
-
-  -h, --help   diesen Text anzeigen
-  --version    die Version des Programms anzeigen
-</translation>
-    </message>
-    <message>
-        <source>cannot open a window: %1</source>
-        <translation>Fenster kann nicht geöffnet werden: %1</translation>
     </message>
 </context>
 </TS>

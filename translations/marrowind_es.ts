@@ -154,10 +154,6 @@
         <translation>&amp;Seleccionar todo</translation>
     </message>
     <message>
-        <source>Marrowind</source>
-        <translation>Marrowind</translation>
-    </message>
-    <message>
         <source>&amp;Options</source>
         <translation>&amp;Opciones</translation>
     </message>
@@ -327,10 +323,6 @@ Por último, escríbanos a %1.
         <translation>Combinando archivo %1 de %2</translation>
     </message>
     <message>
-        <source>Marrowind</source>
-        <translation>Marrowind</translation>
-    </message>
-    <message>
         <source>Combine multiple .txt or .csv files into a single file, in four easy steps:</source>
         <translation>Combine varios archivos .txt o .csv en uno solo, en cuatro sencillos pasos:</translation>
     </message>
@@ -472,7 +464,7 @@ El valor de la preferencia no es un FolderItem.</translation>
     <name>combineFiles</name>
     <message>
         <source>The earlier output file could not be put back in its place; it was kept as “%1”.</source>
-        <translation>No se pudo devolver el archivo de salida anterior a su lugar; se conservó como «%1».</translation>
+        <translation>No se pudo restaurar el archivo de salida anterior; se conservó como «%1».</translation>
     </message>
     <message>
         <source>This file was left out: its first line differs from the first file&apos;s.</source>
@@ -492,34 +484,7 @@ El valor de la preferencia no es un FolderItem.</translation>
     </message>
     <message>
         <source>%1; the earlier output file could not be put back; it was kept as %2</source>
-        <translation>%1; no se pudo devolver el archivo de salida anterior a su lugar; se conservó como %2</translation>
-    </message>
-</context>
-<context>
-    <name>marrowind</name>
-    <message>
-        <source>usage: marrowind
-
-Opens the Marrowind window, in which the plain-text files of one folder are joined into
-one file. Only one window runs in a session: a second start brings it to the front.
-marrowind-combine does the same job from a terminal.
-
-  -h, --help   show this text
-  --version    show the program&apos;s version
-</source>
-        <translation>uso: marrowind
-
-Abre la ventana de Marrowind, en la que los archivos de texto de una carpeta se combinan
-en uno solo. Solo se ejecuta una ventana por sesión: al iniciarlo de nuevo, la ventana
-pasa al frente. marrowind-combine hace el mismo trabajo desde una terminal.
-
-  -h, --help   muestra este texto
-  --version    muestra la versión del programa
-</translation>
-    </message>
-    <message>
-        <source>cannot open a window: %1</source>
-        <translation>no se puede abrir una ventana: %1</translation>
+        <translation>%1; no se pudo restaurar el archivo de salida anterior; se conservó como %2</translation>
     </message>
 </context>
 </TS>

@@ -154,10 +154,6 @@
         <translation>&amp;Tout sélectionner</translation>
     </message>
     <message>
-        <source>Marrowind</source>
-        <translation>Marrowind</translation>
-    </message>
-    <message>
         <source>&amp;Options</source>
         <translation>&amp;Options</translation>
     </message>
@@ -327,10 +323,6 @@ Encore merci&#x202f;! Nous ne vous dérangerons plus. :)</translation>
         <translation>Fusion du fichier %1 sur %2</translation>
     </message>
     <message>
-        <source>Marrowind</source>
-        <translation>Marrowind</translation>
-    </message>
-    <message>
         <source>Combine multiple .txt or .csv files into a single file, in four easy steps:</source>
         <translation>Fusionnez plusieurs fichiers .txt ou .csv en un seul, en quatre étapes simples&#xa0;:</translation>
     </message>
@@ -493,33 +485,6 @@ La valeur de préférence n’est pas un FolderItem.</translation>
     <message>
         <source>%1; the earlier output file could not be put back; it was kept as %2</source>
         <translation>%1&#x202f;; l’ancien fichier de sortie n’a pas pu être remis en place&#x202f;; il a été conservé sous le nom %2</translation>
-    </message>
-</context>
-<context>
-    <name>marrowind</name>
-    <message>
-        <source>usage: marrowind
-
-Opens the Marrowind window, in which the plain-text files of one folder are joined into
-one file. Only one window runs in a session: a second start brings it to the front.
-marrowind-combine does the same job from a terminal.
-
-  -h, --help   show this text
-  --version    show the program&apos;s version
-</source>
-        <translation>utilisation&#xa0;: marrowind
-
-Ouvre la fenêtre de Marrowind, où les fichiers texte d’un dossier sont fusionnés en un
-seul fichier. Une seule fenêtre s’exécute par session&#xa0;: un deuxième lancement la
-ramène au premier plan. marrowind-combine fait le même travail depuis un terminal.
-
-  -h, --help   affiche ce texte
-  --version    affiche la version du programme
-</translation>
-    </message>
-    <message>
-        <source>cannot open a window: %1</source>
-        <translation>impossible d’ouvrir une fenêtre&#xa0;: %1</translation>
     </message>
 </context>
 </TS>

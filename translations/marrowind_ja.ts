@@ -154,10 +154,6 @@
         <translation>すべてを選択(&amp;A)</translation>
     </message>
     <message>
-        <source>Marrowind</source>
-        <translation>Marrowind</translation>
-    </message>
-    <message>
         <source>&amp;Options</source>
         <translation>オプション(&amp;O)</translation>
     </message>
@@ -327,10 +323,6 @@ Thanks again! We won&apos;t bug you anymore. :)</source>
         <translation>ファイルを結合しています（%1 / %2）</translation>
     </message>
     <message>
-        <source>Marrowind</source>
-        <translation>Marrowind</translation>
-    </message>
-    <message>
         <source>Combine multiple .txt or .csv files into a single file, in four easy steps:</source>
         <translation>複数の .txt / .csv ファイルを、簡単な 4 つの手順で 1 つのファイルに結合します：</translation>
     </message>
@@ -493,33 +485,6 @@ The Preference Value is not a FolderItem!</source>
     <message>
         <source>%1; the earlier output file could not be put back; it was kept as %2</source>
         <translation>%1（以前の出力ファイルを元に戻せなかったため、%2 として残してあります）</translation>
-    </message>
-</context>
-<context>
-    <name>marrowind</name>
-    <message>
-        <source>usage: marrowind
-
-Opens the Marrowind window, in which the plain-text files of one folder are joined into
-one file. Only one window runs in a session: a second start brings it to the front.
-marrowind-combine does the same job from a terminal.
-
-  -h, --help   show this text
-  --version    show the program&apos;s version
-</source>
-        <translation>使い方: marrowind
-
-Marrowind のウィンドウを開きます。このウィンドウで、1 つのフォルダ内のテキストファイルを
-1 つのファイルに結合します。1 つのセッションで動くウィンドウは 1 つだけで、再度起動すると
-既存のウィンドウが前面に出ます。marrowind-combine はターミナルから同じ処理を行います。
-
-  -h, --help   このテキストを表示
-  --version    プログラムのバージョンを表示
-</translation>
-    </message>
-    <message>
-        <source>cannot open a window: %1</source>
-        <translation>ウィンドウを開けません：%1</translation>
     </message>
 </context>
 </TS>

@@ -154,10 +154,6 @@
         <translation>&amp;Selecionar tudo</translation>
     </message>
     <message>
-        <source>Marrowind</source>
-        <translation>Marrowind</translation>
-    </message>
-    <message>
         <source>&amp;Options</source>
         <translation>&amp;Opções</translation>
     </message>
@@ -327,10 +323,6 @@ Obrigado mais uma vez! Não vamos mais incomodar você. :)</translation>
         <translation>Combinando arquivo %1 de %2</translation>
     </message>
     <message>
-        <source>Marrowind</source>
-        <translation>Marrowind</translation>
-    </message>
-    <message>
         <source>Combine multiple .txt or .csv files into a single file, in four easy steps:</source>
         <translation>Combine vários arquivos .txt ou .csv em um só, em quatro passos simples:</translation>
     </message>
@@ -472,7 +464,7 @@ O valor da preferência não é um FolderItem.</translation>
     <name>combineFiles</name>
     <message>
         <source>The earlier output file could not be put back in its place; it was kept as “%1”.</source>
-        <translation>Não foi possível devolver o arquivo de saída anterior ao seu lugar; ele foi mantido como “%1”.</translation>
+        <translation>Não foi possível restaurar o arquivo de saída anterior; ele foi mantido como “%1”.</translation>
     </message>
     <message>
         <source>This file was left out: its first line differs from the first file&apos;s.</source>
@@ -492,34 +484,7 @@ O valor da preferência não é um FolderItem.</translation>
     </message>
     <message>
         <source>%1; the earlier output file could not be put back; it was kept as %2</source>
-        <translation>%1; não foi possível devolver o arquivo de saída anterior ao seu lugar; ele foi mantido como %2</translation>
-    </message>
-</context>
-<context>
-    <name>marrowind</name>
-    <message>
-        <source>usage: marrowind
-
-Opens the Marrowind window, in which the plain-text files of one folder are joined into
-one file. Only one window runs in a session: a second start brings it to the front.
-marrowind-combine does the same job from a terminal.
-
-  -h, --help   show this text
-  --version    show the program&apos;s version
-</source>
-        <translation>uso: marrowind
-
-Abre a janela do Marrowind, na qual os arquivos de texto de uma pasta são combinados em
-um só arquivo. Só uma janela é executada por sessão: iniciá-lo de novo traz a janela para
-a frente. O marrowind-combine faz o mesmo trabalho a partir de um terminal.
-
-  -h, --help   mostra este texto
-  --version    mostra a versão do programa
-</translation>
-    </message>
-    <message>
-        <source>cannot open a window: %1</source>
-        <translation>não é possível abrir uma janela: %1</translation>
+        <translation>%1; não foi possível restaurar o arquivo de saída anterior; ele foi mantido como %2</translation>
     </message>
 </context>
 </TS>

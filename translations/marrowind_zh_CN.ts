@@ -154,10 +154,6 @@
         <translation>全选(&amp;A)</translation>
     </message>
     <message>
-        <source>Marrowind</source>
-        <translation>Marrowind</translation>
-    </message>
-    <message>
         <source>&amp;Options</source>
         <translation>选项(&amp;O)</translation>
     </message>
@@ -327,10 +323,6 @@ Thanks again! We won&apos;t bug you anymore. :)</source>
         <translation>正在合并第 %1 个文件，共 %2 个</translation>
     </message>
     <message>
-        <source>Marrowind</source>
-        <translation>Marrowind</translation>
-    </message>
-    <message>
         <source>Combine multiple .txt or .csv files into a single file, in four easy steps:</source>
         <translation>只需简单四步，即可将多个 .txt 或 .csv 文件合并为一个文件：</translation>
     </message>
@@ -493,33 +485,6 @@ The Preference Value is not a FolderItem!</source>
     <message>
         <source>%1; the earlier output file could not be put back; it was kept as %2</source>
         <translation>%1；之前的输出文件无法放回原处，已保留为 %2</translation>
-    </message>
-</context>
-<context>
-    <name>marrowind</name>
-    <message>
-        <source>usage: marrowind
-
-Opens the Marrowind window, in which the plain-text files of one folder are joined into
-one file. Only one window runs in a session: a second start brings it to the front.
-marrowind-combine does the same job from a terminal.
-
-  -h, --help   show this text
-  --version    show the program&apos;s version
-</source>
-        <translation>用法：marrowind
-
-打开 Marrowind 窗口，在其中将一个文件夹中的纯文本文件合并为一个文件。
-每个会话只运行一个窗口：再次启动会将其带到前台。
-marrowind-combine 可在终端中完成同样的工作。
-
-  -h, --help   显示此文本
-  --version    显示程序的版本
-</translation>
-    </message>
-    <message>
-        <source>cannot open a window: %1</source>
-        <translation>无法打开窗口：%1</translation>
     </message>
 </context>
 </TS>
