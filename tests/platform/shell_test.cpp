@@ -390,6 +390,9 @@ std::vector<pid_t> groupMembers(pid_t group)
 // process, which reaps nothing until the child has looked.
 TEST_F(ShellTest, NoProcessOfAnEndedCommandOutlivesExecute)
 {
+#ifdef MARROWIND_POSIX_PROCESS_GROUP
+    GTEST_SKIP() << "only Linux's process groups take in the orphans of their shell";
+#endif
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0), 0);
     const pid_t runner = fork();
     if (runner == 0) {
