@@ -23,10 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Messages of the combine job.
-QString tr(const char* text)
+// What the job tells a terminal stays English, like the other command-line tools' texts; what
+// it tells the window is translated in the context "combineFiles".
+QString untranslated(const char* text)
 {
-    return QCoreApplication::translate("combineFiles", text);
+    return QString::fromUtf8(text);
 }
 
 QString shownPath(const std::string& path)
@@ -37,59 +38,75 @@ QString shownPath(const std::string& path)
 // The window's texts.
 QString fileAccessError(int errorCode)
 {
-    return tr("File Access Error. Contact us. the errors are output: %1").arg(errorCode);
+    return QCoreApplication::translate("combineFiles",
+                                       "File Access Error. Contact us. the errors are output: %1")
+        .arg(errorCode);
 }
 QString unusableName(const std::string& outputName)
 {
     // A NUL is shown as the symbol for it, so the name shows whole.
     QString shown = shownPath(outputName);
     shown.replace(QChar(0), QChar(0x2400));
-    return tr("\u201C%1\u201D cannot be used as the name of the output file. "
-              "Please choose a name without \u201C/\u201D or NUL characters.")
+    return QCoreApplication::translate(
+               "combineFiles", "\u201C%1\u201D cannot be used as the name of the output file. "
+                               "Please choose a name without \u201C/\u201D or NUL characters.")
         .arg(shown);
 }
 QString noOutputFolder()
 {
-    return tr("Please select an output folder first.");
+    return QCoreApplication::translate("combineFiles", "Please select an output folder first.");
 }
 QString missingOutputFolder(const std::string& folder)
 {
-    return tr("The output folder \u201C%1\u201D cannot be found. "
-              "Please select the output folder again.")
+    return QCoreApplication::translate("combineFiles",
+                                       "The output folder \u201C%1\u201D cannot be found. "
+                                       "Please select the output folder again.")
         .arg(shownPath(folder));
 }
 QString notAFolder(const std::string& folder)
 {
-    return tr("\u201C%1\u201D is not a folder. Please select another output folder.")
+    return QCoreApplication::translate(
+               "combineFiles",
+               "\u201C%1\u201D is not a folder. Please select another output folder.")
         .arg(shownPath(folder));
 }
 QString cannotWrite(const std::string& file, const std::string& reason)
 {
-    return tr("The output file \u201C%1\u201D cannot be written: %2.")
+    return QCoreApplication::translate("combineFiles",
+                                       "The output file \u201C%1\u201D cannot be written: %2.")
         .arg(shownPath(file), shownPath(reason));
 }
 QString outputBusy(const std::string& file)
 {
-    return tr("The output file \u201C%1\u201D is being written by another job.")
+    return QCoreApplication::translate(
+               "combineFiles", "The output file \u201C%1\u201D is being written by another job.")
         .arg(shownPath(file));
 }
 QString cannotStartShell(const std::string& reason)
 {
-    return tr("File Access Error. No files were combined: %1.").arg(shownPath(reason));
+    return QCoreApplication::translate("combineFiles",
+                                       "File Access Error. No files were combined: %1.")
+        .arg(shownPath(reason));
 }
 QString toolMissing(const std::string& tool)
 {
-    return tr("The command \u201C%1\u201D cannot be found, so no files were combined.")
+    return QCoreApplication::translate(
+               "combineFiles",
+               "The command \u201C%1\u201D cannot be found, so no files were combined.")
         .arg(shownPath(tool));
 }
 QString changedByAnother()
 {
-    return tr("The output file was changed by another program during the job; it was left as "
-              "it is.");
+    return QCoreApplication::translate(
+        "combineFiles",
+        "The output file was changed by another program during the job; it was left as "
+        "it is.");
 }
 QString emptyFileLeft(const std::string& file)
 {
-    return tr("The output file \u201C%1\u201D could not be removed; an empty file was left.")
+    return QCoreApplication::translate(
+               "combineFiles",
+               "The output file \u201C%1\u201D could not be removed; an empty file was left.")
         .arg(shownPath(file));
 }
 QString oldFileKept(const std::string& file)
@@ -130,31 +147,34 @@ QString terminalText(const CombineFailure& failure, const std::string& inputFold
     switch (failure.kind) {
     case Kind::NoOutputFolder:
     case Kind::OutputFolderMissing:
-        return tr("cannot find the output folder %1: %2")
+        return untranslated("cannot find the output folder %1: %2")
             .arg(given(outputFolder, failure.path), reason);
     case Kind::OutputFolderNotAFolder:
-        return tr("cannot use %1 as the output folder: %2")
+        return untranslated("cannot use %1 as the output folder: %2")
             .arg(given(outputFolder, failure.path), QString::fromLocal8Bit(std::strerror(ENOTDIR)));
     case Kind::UnusableName:
-        return tr("%1 cannot be used as the output file's name: it may not hold '/' or NUL")
+        return untranslated(
+                   "%1 cannot be used as the output file's name: it may not hold '/' or NUL")
             .arg(quoted(failure.path));
     case Kind::OutputUnwritable:
-        return tr("cannot write %1: %2").arg(quoted(failure.path), reason);
+        return untranslated("cannot write %1: %2").arg(quoted(failure.path), reason);
     case Kind::OutputBusy:
-        return tr("cannot write %1: another job is writing to it").arg(quoted(failure.path));
+        return untranslated("cannot write %1: another job is writing to it")
+            .arg(quoted(failure.path));
     case Kind::ShellCannotStart:
         return reason;
     case Kind::ToolMissing:
-        return tr("cannot find the command %1; no files were combined").arg(quoted(failure.path));
+        return untranslated("cannot find the command %1; no files were combined")
+            .arg(quoted(failure.path));
     case Kind::InputUnlisted:
-        return tr("cannot list %1: %2").arg(given(inputFolder, failure.path), reason);
+        return untranslated("cannot list %1: %2").arg(given(inputFolder, failure.path), reason);
     case Kind::InputUnreadable:
         return reason;
     case Kind::ShellDied:
-        return tr("the shell running the commands ended unexpectedly (status %1)")
+        return untranslated("the shell running the commands ended unexpectedly (status %1)")
             .arg(failure.errorCode);
     case Kind::Cancelled:
-        return tr("cancelled");
+        return untranslated("cancelled");
     }
     return reason;
 }
@@ -643,9 +663,7 @@ QString leftOutMessage(const std::vector<std::string>& names)
 
 QString leftOutLine(const std::string& name)
 {
-    return QCoreApplication::translate("combineFiles",
-                                       "left out %1: its first line differs from the first "
-                                       "file's")
+    return untranslated("left out %1: its first line differs from the first file's")
         .arg(quoted(name));
 }
 
@@ -705,19 +723,18 @@ QString terminalMessage(const CombineFailure& failure, const std::string& inputF
     case CombineFailure::Note::None:
         break;
     case CombineFailure::Note::ChangedByAnother:
-        text = tr("%1; the output file was changed by another program during the job; it was "
-                  "left as it is")
+        text = untranslated(
+                   "%1; the output file was changed by another program during the job; it was "
+                   "left as it is")
                    .arg(text);
         break;
     case CombineFailure::Note::EmptyFileLeft:
-        text = tr("%1; %2 could not be removed; an empty file was left")
+        text = untranslated("%1; %2 could not be removed; an empty file was left")
                    .arg(text, quoted(failure.outputPath));
         break;
     }
     if (!failure.oldFilePath.empty())
-        text = QCoreApplication::translate("combineFiles",
-                                           "%1; the earlier output file could not be put back; "
-                                           "it was kept as %2")
+        text = untranslated("%1; the earlier output file could not be put back; it was kept as %2")
                    .arg(text, quoted(failure.oldFilePath));
     return text;
 }

@@ -20,38 +20,42 @@ QString applicationName;
 namespace {
 
 // Messages of the preferences service, exactly as the user has always seen them (the line
-// ends between their parts are EndOfLine).
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("XMLPreferences", text);
-}
-
+// ends between their parts are EndOfLine), translated in the context "XMLPreferences".
 QString noFileMessage()
 {
-    return tr("Error Creating Preferences File!!!\n\nThe FolderItem was NIL! <InitPrefFile>");
+    return QCoreApplication::translate(
+        "XMLPreferences",
+        "Error Creating Preferences File!!!\n\nThe FolderItem was NIL! <InitPrefFile>");
 }
 QString parseMessage()
 {
-    return tr("Error Parsing the Preference File!!\n\n"
-              "The FolderItem used may not be the correct type of file!");
+    return QCoreApplication::translate("XMLPreferences",
+                                       "Error Parsing the Preference File!!\n\n"
+                                       "The FolderItem used may not be the correct type of file!");
 }
 QString saveMessage()
 {
-    return tr("Error Creating Preferences File!!!\n\n"
-              "You must call InitPrefFile to initialize the preferences first!");
+    return QCoreApplication::translate(
+        "XMLPreferences", "Error Creating Preferences File!!!\n\n"
+                          "You must call InitPrefFile to initialize the preferences first!");
 }
 QString notInitializedMessage()
 {
-    return tr("Error Creating Preferences File!!!\n\n"
-              "You must call InitPrefFile() to initialize the preferences first!");
+    return QCoreApplication::translate(
+        "XMLPreferences", "Error Creating Preferences File!!!\n\n"
+                          "You must call InitPrefFile() to initialize the preferences first!");
 }
 QString typeMessage(const QString& key)
 {
-    return tr("Preferences Error!\n\nThis Key does not match the assigned Type!\nKey: %1").arg(key);
+    return QCoreApplication::translate(
+               "XMLPreferences",
+               "Preferences Error!\n\nThis Key does not match the assigned Type!\nKey: %1")
+        .arg(key);
 }
 QString folderTypeMessage()
 {
-    return tr("Error!\n\nThe Preference Value is not a FolderItem!");
+    return QCoreApplication::translate("XMLPreferences",
+                                       "Error!\n\nThe Preference Value is not a FolderItem!");
 }
 
 // Creates the folder at path, and every missing folder above it, readable by the user alone

@@ -479,12 +479,48 @@ Der Einstellungswert ist kein FolderItem.</translation>
         <translation>und %1 weitere</translation>
     </message>
     <message>
-        <source>left out %1: its first line differs from the first file&apos;s</source>
-        <translation>%1 ausgelassen: die erste Zeile unterscheidet sich von der ersten Zeile der ersten Datei</translation>
+        <source>File Access Error. Contact us. the errors are output: %1</source>
+        <translation>Fehler beim Dateizugriff. Bitte wenden Sie sich an uns. Die Fehler lauten: %1</translation>
     </message>
     <message>
-        <source>%1; the earlier output file could not be put back; it was kept as %2</source>
-        <translation>%1; die vorherige Ausgabedatei konnte nicht wiederhergestellt werden; sie wurde als %2 aufbewahrt</translation>
+        <source>“%1” cannot be used as the name of the output file. Please choose a name without “/” or NUL characters.</source>
+        <translation>„%1“ kann nicht als Name der Ausgabedatei verwendet werden. Bitte wählen Sie einen Namen ohne „/“ oder NUL-Zeichen.</translation>
+    </message>
+    <message>
+        <source>Please select an output folder first.</source>
+        <translation>Bitte wählen Sie zuerst einen Ausgabeordner.</translation>
+    </message>
+    <message>
+        <source>The output folder “%1” cannot be found. Please select the output folder again.</source>
+        <translation>Der Ausgabeordner „%1“ wurde nicht gefunden. Bitte wählen Sie den Ausgabeordner erneut.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a folder. Please select another output folder.</source>
+        <translation>„%1“ ist kein Ordner. Bitte wählen Sie einen anderen Ausgabeordner.</translation>
+    </message>
+    <message>
+        <source>The output file “%1” cannot be written: %2.</source>
+        <translation>Die Ausgabedatei „%1“ kann nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>The output file “%1” is being written by another job.</source>
+        <translation>Die Ausgabedatei „%1“ wird gerade von einem anderen Vorgang geschrieben.</translation>
+    </message>
+    <message>
+        <source>File Access Error. No files were combined: %1.</source>
+        <translation>Fehler beim Dateizugriff. Es wurden keine Dateien zusammengeführt: %1.</translation>
+    </message>
+    <message>
+        <source>The command “%1” cannot be found, so no files were combined.</source>
+        <translation>Der Befehl „%1“ wurde nicht gefunden, daher wurden keine Dateien zusammengeführt.</translation>
+    </message>
+    <message>
+        <source>The output file was changed by another program during the job; it was left as it is.</source>
+        <translation>Die Ausgabedatei wurde während des Vorgangs von einem anderen Programm geändert; sie wurde unverändert gelassen.</translation>
+    </message>
+    <message>
+        <source>The output file “%1” could not be removed; an empty file was left.</source>
+        <translation>Die Ausgabedatei „%1“ konnte nicht entfernt werden; eine leere Datei ist geblieben.</translation>
     </message>
 </context>
 </TS>

@@ -479,12 +479,48 @@ El valor de la preferencia no es un FolderItem.</translation>
         <translation>y %1 más</translation>
     </message>
     <message>
-        <source>left out %1: its first line differs from the first file&apos;s</source>
-        <translation>se omitió %1: su primera línea es distinta de la del primer archivo</translation>
+        <source>File Access Error. Contact us. the errors are output: %1</source>
+        <translation>Error de acceso a archivos. Póngase en contacto con nosotros. Los errores son: %1</translation>
     </message>
     <message>
-        <source>%1; the earlier output file could not be put back; it was kept as %2</source>
-        <translation>%1; no se pudo restaurar el archivo de salida anterior; se conservó como %2</translation>
+        <source>“%1” cannot be used as the name of the output file. Please choose a name without “/” or NUL characters.</source>
+        <translation>«%1» no se puede usar como nombre del archivo de salida. Elija un nombre sin «/» ni caracteres NUL.</translation>
+    </message>
+    <message>
+        <source>Please select an output folder first.</source>
+        <translation>Primero elija una carpeta de salida.</translation>
+    </message>
+    <message>
+        <source>The output folder “%1” cannot be found. Please select the output folder again.</source>
+        <translation>No se encuentra la carpeta de salida «%1». Vuelva a elegir la carpeta de salida.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a folder. Please select another output folder.</source>
+        <translation>«%1» no es una carpeta. Elija otra carpeta de salida.</translation>
+    </message>
+    <message>
+        <source>The output file “%1” cannot be written: %2.</source>
+        <translation>No se puede escribir el archivo de salida «%1»: %2.</translation>
+    </message>
+    <message>
+        <source>The output file “%1” is being written by another job.</source>
+        <translation>Otra tarea está escribiendo el archivo de salida «%1».</translation>
+    </message>
+    <message>
+        <source>File Access Error. No files were combined: %1.</source>
+        <translation>Error de acceso a archivos. No se combinó ningún archivo: %1.</translation>
+    </message>
+    <message>
+        <source>The command “%1” cannot be found, so no files were combined.</source>
+        <translation>No se encuentra el comando «%1», así que no se combinó ningún archivo.</translation>
+    </message>
+    <message>
+        <source>The output file was changed by another program during the job; it was left as it is.</source>
+        <translation>Otro programa modificó el archivo de salida durante la tarea; se dejó tal como está.</translation>
+    </message>
+    <message>
+        <source>The output file “%1” could not be removed; an empty file was left.</source>
+        <translation>No se pudo eliminar el archivo de salida «%1»; quedó un archivo vacío.</translation>
     </message>
 </context>
 </TS>

@@ -479,12 +479,48 @@ La valeur de préférence n’est pas un FolderItem.</translation>
         <translation>et %1 de plus</translation>
     </message>
     <message>
-        <source>left out %1: its first line differs from the first file&apos;s</source>
-        <translation>%1 écarté&#xa0;: sa première ligne diffère de celle du premier fichier</translation>
+        <source>File Access Error. Contact us. the errors are output: %1</source>
+        <translation>Erreur d’accès aux fichiers. Contactez-nous. Les erreurs sont&#xa0;: %1</translation>
     </message>
     <message>
-        <source>%1; the earlier output file could not be put back; it was kept as %2</source>
-        <translation>%1&#x202f;; l’ancien fichier de sortie n’a pas pu être remis en place&#x202f;; il a été conservé sous le nom %2</translation>
+        <source>“%1” cannot be used as the name of the output file. Please choose a name without “/” or NUL characters.</source>
+        <translation>«&#xa0;%1&#xa0;» ne peut pas servir de nom au fichier de sortie. Choisissez un nom sans «&#xa0;/&#xa0;» ni caractère NUL.</translation>
+    </message>
+    <message>
+        <source>Please select an output folder first.</source>
+        <translation>Choisissez d’abord le dossier de destination.</translation>
+    </message>
+    <message>
+        <source>The output folder “%1” cannot be found. Please select the output folder again.</source>
+        <translation>Le dossier de destination «&#xa0;%1&#xa0;» est introuvable. Choisissez à nouveau le dossier de destination.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a folder. Please select another output folder.</source>
+        <translation>«&#xa0;%1&#xa0;» n’est pas un dossier. Choisissez un autre dossier de destination.</translation>
+    </message>
+    <message>
+        <source>The output file “%1” cannot be written: %2.</source>
+        <translation>Le fichier de sortie «&#xa0;%1&#xa0;» ne peut pas être écrit&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>The output file “%1” is being written by another job.</source>
+        <translation>Le fichier de sortie «&#xa0;%1&#xa0;» est en cours d’écriture par une autre tâche.</translation>
+    </message>
+    <message>
+        <source>File Access Error. No files were combined: %1.</source>
+        <translation>Erreur d’accès aux fichiers. Aucun fichier n’a été fusionné&#xa0;: %1.</translation>
+    </message>
+    <message>
+        <source>The command “%1” cannot be found, so no files were combined.</source>
+        <translation>La commande «&#xa0;%1&#xa0;» est introuvable&#x202f;; aucun fichier n’a été fusionné.</translation>
+    </message>
+    <message>
+        <source>The output file was changed by another program during the job; it was left as it is.</source>
+        <translation>Le fichier de sortie a été modifié par un autre programme pendant la tâche&#x202f;; il a été laissé tel quel.</translation>
+    </message>
+    <message>
+        <source>The output file “%1” could not be removed; an empty file was left.</source>
+        <translation>Le fichier de sortie «&#xa0;%1&#xa0;» n’a pas pu être supprimé&#x202f;; un fichier vide a été laissé.</translation>
     </message>
 </context>
 </TS>

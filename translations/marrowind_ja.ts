@@ -479,12 +479,48 @@ The Preference Value is not a FolderItem!</source>
         <translation>ほか %1 個</translation>
     </message>
     <message>
-        <source>left out %1: its first line differs from the first file&apos;s</source>
-        <translation>%1 を除外しました：1 行目が最初のファイルの 1 行目と異なります</translation>
+        <source>File Access Error. Contact us. the errors are output: %1</source>
+        <translation>ファイルアクセスエラーです。お問い合わせください。エラーの内容: %1</translation>
     </message>
     <message>
-        <source>%1; the earlier output file could not be put back; it was kept as %2</source>
-        <translation>%1（以前の出力ファイルを元に戻せなかったため、%2 として残してあります）</translation>
+        <source>“%1” cannot be used as the name of the output file. Please choose a name without “/” or NUL characters.</source>
+        <translation>「%1」は出力ファイルの名前に使えません。「/」や NUL 文字を含まない名前を選んでください。</translation>
+    </message>
+    <message>
+        <source>Please select an output folder first.</source>
+        <translation>先に出力フォルダを選択してください。</translation>
+    </message>
+    <message>
+        <source>The output folder “%1” cannot be found. Please select the output folder again.</source>
+        <translation>出力フォルダ「%1」が見つかりません。出力フォルダをもう一度選択してください。</translation>
+    </message>
+    <message>
+        <source>“%1” is not a folder. Please select another output folder.</source>
+        <translation>「%1」はフォルダではありません。別の出力フォルダを選択してください。</translation>
+    </message>
+    <message>
+        <source>The output file “%1” cannot be written: %2.</source>
+        <translation>出力ファイル「%1」に書き込めません: %2。</translation>
+    </message>
+    <message>
+        <source>The output file “%1” is being written by another job.</source>
+        <translation>出力ファイル「%1」には別のジョブが書き込んでいます。</translation>
+    </message>
+    <message>
+        <source>File Access Error. No files were combined: %1.</source>
+        <translation>ファイルアクセスエラーです。ファイルは結合されませんでした: %1。</translation>
+    </message>
+    <message>
+        <source>The command “%1” cannot be found, so no files were combined.</source>
+        <translation>コマンド「%1」が見つからないため、ファイルは結合されませんでした。</translation>
+    </message>
+    <message>
+        <source>The output file was changed by another program during the job; it was left as it is.</source>
+        <translation>ジョブの実行中に出力ファイルが別のプログラムによって変更されました。そのままにしてあります。</translation>
+    </message>
+    <message>
+        <source>The output file “%1” could not be removed; an empty file was left.</source>
+        <translation>出力ファイル「%1」を削除できませんでした。空のファイルが残っています。</translation>
     </message>
 </context>
 </TS>

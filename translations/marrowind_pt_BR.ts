@@ -479,12 +479,48 @@ O valor da preferência não é um FolderItem.</translation>
         <translation>e mais %1</translation>
     </message>
     <message>
-        <source>left out %1: its first line differs from the first file&apos;s</source>
-        <translation>%1 deixado de fora: sua primeira linha difere da do primeiro arquivo</translation>
+        <source>File Access Error. Contact us. the errors are output: %1</source>
+        <translation>Erro de acesso a arquivos. Entre em contato conosco. Os erros são: %1</translation>
     </message>
     <message>
-        <source>%1; the earlier output file could not be put back; it was kept as %2</source>
-        <translation>%1; não foi possível restaurar o arquivo de saída anterior; ele foi mantido como %2</translation>
+        <source>“%1” cannot be used as the name of the output file. Please choose a name without “/” or NUL characters.</source>
+        <translation>“%1” não pode ser usado como nome do arquivo de saída. Escolha um nome sem “/” nem caracteres NUL.</translation>
+    </message>
+    <message>
+        <source>Please select an output folder first.</source>
+        <translation>Escolha primeiro uma pasta de saída.</translation>
+    </message>
+    <message>
+        <source>The output folder “%1” cannot be found. Please select the output folder again.</source>
+        <translation>A pasta de saída “%1” não foi encontrada. Escolha a pasta de saída novamente.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a folder. Please select another output folder.</source>
+        <translation>“%1” não é uma pasta. Escolha outra pasta de saída.</translation>
+    </message>
+    <message>
+        <source>The output file “%1” cannot be written: %2.</source>
+        <translation>Não é possível gravar o arquivo de saída “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>The output file “%1” is being written by another job.</source>
+        <translation>O arquivo de saída “%1” está sendo gravado por outra tarefa.</translation>
+    </message>
+    <message>
+        <source>File Access Error. No files were combined: %1.</source>
+        <translation>Erro de acesso a arquivos. Nenhum arquivo foi combinado: %1.</translation>
+    </message>
+    <message>
+        <source>The command “%1” cannot be found, so no files were combined.</source>
+        <translation>O comando “%1” não foi encontrado, então nenhum arquivo foi combinado.</translation>
+    </message>
+    <message>
+        <source>The output file was changed by another program during the job; it was left as it is.</source>
+        <translation>O arquivo de saída foi alterado por outro programa durante a tarefa; ele foi deixado como está.</translation>
+    </message>
+    <message>
+        <source>The output file “%1” could not be removed; an empty file was left.</source>
+        <translation>Não foi possível remover o arquivo de saída “%1”; ficou um arquivo vazio.</translation>
     </message>
 </context>
 </TS>

@@ -479,12 +479,48 @@ The Preference Value is not a FolderItem!</source>
         <translation>另有 %1 个</translation>
     </message>
     <message>
-        <source>left out %1: its first line differs from the first file&apos;s</source>
-        <translation>已排除 %1：其首行与第一个文件的首行不同</translation>
+        <source>File Access Error. Contact us. the errors are output: %1</source>
+        <translation>文件访问错误。请联系我们。错误信息：%1</translation>
     </message>
     <message>
-        <source>%1; the earlier output file could not be put back; it was kept as %2</source>
-        <translation>%1；之前的输出文件无法放回原处，已保留为 %2</translation>
+        <source>“%1” cannot be used as the name of the output file. Please choose a name without “/” or NUL characters.</source>
+        <translation>“%1”不能用作输出文件的名称。请选择不含“/”或 NUL 字符的名称。</translation>
+    </message>
+    <message>
+        <source>Please select an output folder first.</source>
+        <translation>请先选择输出文件夹。</translation>
+    </message>
+    <message>
+        <source>The output folder “%1” cannot be found. Please select the output folder again.</source>
+        <translation>找不到输出文件夹“%1”。请重新选择输出文件夹。</translation>
+    </message>
+    <message>
+        <source>“%1” is not a folder. Please select another output folder.</source>
+        <translation>“%1”不是文件夹。请选择其他输出文件夹。</translation>
+    </message>
+    <message>
+        <source>The output file “%1” cannot be written: %2.</source>
+        <translation>无法写入输出文件“%1”：%2。</translation>
+    </message>
+    <message>
+        <source>The output file “%1” is being written by another job.</source>
+        <translation>另一个任务正在写入输出文件“%1”。</translation>
+    </message>
+    <message>
+        <source>File Access Error. No files were combined: %1.</source>
+        <translation>文件访问错误。没有合并任何文件：%1。</translation>
+    </message>
+    <message>
+        <source>The command “%1” cannot be found, so no files were combined.</source>
+        <translation>找不到命令“%1”，因此没有合并任何文件。</translation>
+    </message>
+    <message>
+        <source>The output file was changed by another program during the job; it was left as it is.</source>
+        <translation>任务进行期间输出文件被另一个程序更改；已保持原样。</translation>
+    </message>
+    <message>
+        <source>The output file “%1” could not be removed; an empty file was left.</source>
+        <translation>无法删除输出文件“%1”；留下了一个空文件。</translation>
     </message>
 </context>
 </TS>

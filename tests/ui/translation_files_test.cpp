@@ -157,11 +157,14 @@ TEST(TranslationFiles, TranslateEveryTextTheProgramShows)
         arguments << QString::fromStdString(copy.string());
     }
     QProcess lupdate;
-    lupdate.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     lupdate.start(QStringLiteral(MARROWIND_LUPDATE), arguments);
     ASSERT_TRUE(lupdate.waitForFinished(60000)) << lupdate.errorString().toStdString();
     ASSERT_EQ(lupdate.exitStatus(), QProcess::NormalExit);
-    ASSERT_EQ(lupdate.exitCode(), 0);
+    const QString warnings = QString::fromLocal8Bit(lupdate.readAllStandardError());
+    ASSERT_EQ(lupdate.exitCode(), 0) << warnings.toStdString();
+    // Silent, lupdate speaks only of texts it could not place, such as a tr() of no class
+    // ("tr() cannot be called without context"): those would never reach a translator.
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.toStdString();
 
     const fs::path compiled = resourcesDirectory() / "translations";
     for (const QString& file : files) {

@@ -5,6 +5,7 @@
 
 #include "ui/translations.h"
 
+#include "combine/combine_job.h"
 #include "identity/tarnwick.h"
 #include "tests/support/identity_keeper.h"
 #include "tests/support/labelled_rows.h"
@@ -90,6 +91,12 @@ TEST_F(TranslationsTest, GermanLocaleGivesGermanWindowsAndDialogs)
     EXPECT_EQ(QCoreApplication::translate("XMLPreferences",
                                           "Error!\n\nThe Preference Value is not a FolderItem!"),
               QStringLiteral("Fehler!\n\nDer Einstellungswert ist kein FolderItem."));
+    // The combine job's messages, as its message box shows them.
+    EXPECT_EQ(windowMessage({CombineFailure::Kind::NoOutputFolder}),
+              QStringLiteral("Bitte wählen Sie zuerst einen Ausgabeordner."));
+    EXPECT_EQ(windowMessage({CombineFailure::Kind::ToolMissing, "lam"}),
+              QStringLiteral("Der Befehl „lam“ wurde nicht gefunden, daher wurden keine Dateien "
+                             "zusammengeführt."));
     // Qt's own buttons speak the same language.
     EXPECT_EQ(qtCancelText(), QStringLiteral("Abbrechen"));
 }
