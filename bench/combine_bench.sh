@@ -408,6 +408,9 @@ for n in counts.split():
               f"combine, sh alone / sh script {m['combine, sh alone'][0] / m['sh script'][0]:.2f}; "
               f"(combine - ksh93 script) / files: "
               f"{(job[0] - m['ksh93 script'][0]) / files * 1e6:.0f} us")
+        if "previous build" in m:
+            print(f"combine, sh alone / previous build (the same lines in the same shell): "
+                  f"{m['combine, sh alone'][0] / m['previous build'][0]:.2f}")
 
 print(f"\n10 files of {big_mb} MB (target, no options: marrowind-combine / one cat <= 1.1)\n")
 print("| mode | command | seconds | / baseline | baseline |")
