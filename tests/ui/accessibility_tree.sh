@@ -21,7 +21,7 @@ if [ -z "${MARROWIND_ON_XVFB:-}" ]; then
     MARROWIND_ON_XVFB=1 XDG_RUNTIME_DIR="$work" MARROWIND_WORK="$work" \
         xvfb-run -a -n $((100 + RANDOM % 900)) -s '-screen 0 1280x1024x24' \
         dbus-run-session -- bash "$0" "$@" \
-        >"$work/trees.txt" 2>/dev/null || true
+        >"$work/trees.txt" 2>"$work/errors.txt" || true
     if [ "${2:-}" != check ]; then
         cat "$work/trees.txt"
         exit
@@ -56,7 +56,7 @@ if [ -z "${MARROWIND_ON_XVFB:-}" ]; then
     if [ "${3:-}" = store ]; then
         expect '  frame "Thanks!"'
     fi
-    [ "$failures" -eq 0 ] || { cat "$work/trees.txt" >&2; exit 1; }
+    [ "$failures" -eq 0 ] || { cat "$work/trees.txt" "$work/errors.txt" >&2; exit 1; }
     echo "accessibility_tree: every control tells what it does"
     exit
 fi
@@ -75,6 +75,7 @@ trap cleanup EXIT
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 openbox >/dev/null 2>&1 &
 sleep 1
+wait_for_window_manager
 
 make_job_folders "$work" 2
 write_last_session "$work/data" "$work"

@@ -34,6 +34,7 @@ fail() {
 
 openbox >/dev/null 2>&1 &
 wm=$!
+wait_for_window_manager || fail "openbox did not start"
 
 make_job_folders "$work" 30
 

@@ -63,6 +63,17 @@ gone() {
     fail "\"$1\" stayed on screen"
 }
 
+# Returns once the window manager (started by the test) manages windows, waits up to 15 s: until
+# then xdotool cannot activate a window, and a test on a loaded machine would fail on it.
+wait_for_window_manager() {
+    for _ in $(seq 75); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.2
+    done
+    echo "no window manager on the display" >&2
+    return 1
+}
+
 # A click at x, y of a window's content area (the main window's lies below its menu bar).
 click() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
